@@ -1,0 +1,15 @@
+// The three full-screen pictures and their palettes.
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+namespace vorn {
+
+struct Game;
+
+enum class Picture { titlePicture, boardPicture, resultPicture };
+
+// Blacks the palette out, draws the picture's four strips, sets its palette and draws the
+// frame lines. Fatal when a strip file is missing or damaged.
+void showPicture(Game& game, Picture picture);
+
+}  // namespace vorn

@@ -1,0 +1,47 @@
+// The exhaustive five-in-a-row test.
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "board/FiveScan.h"
+
+namespace vorn {
+
+namespace {
+
+// The code of the cell, with everything off the board reading as empty.
+char cellOrEmpty(const Board& board, int x, int y) {
+    return Board::onBoard(x, y) ? board.at(x, y) : CellEmpty;
+}
+
+// The five cells beyond (x0, y0) in direction (dx, dy) all hold `code`.
+bool fiveBeyond(const Board& board, int x0, int y0, int dx, int dy, char code) {
+    for (int k = 1; k <= 5; ++k) {
+        if (cellOrEmpty(board, x0 + k * dx, y0 + k * dy) != code) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+FiveScanResult findFiveInWindow(const Board& board, const MatchState& match) {
+    for (int x0 = match.searchMinX; x0 <= match.searchMaxX; ++x0) {
+        for (int y0 = match.searchMinY; y0 <= match.searchMaxY; ++y0) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                for (int dy = -1; dy <= 1; ++dy) {
+                    if (dx == 0 && dy == 0) {
+                        continue;
+                    }
+                    if (fiveBeyond(board, x0, y0, dx, dy, CellComputer)) {
+                        return {FiveScanResult::Kind::ComputerFive, x0 + dx, y0 + dy};
+                    }
+                    if (fiveBeyond(board, x0, y0, dx, dy, CellHuman)) {
+                        return {FiveScanResult::Kind::HumanFive, 0, 0};
+                    }
+                }
+            }
+        }
+    }
+    return {};
+}
+
+}  // namespace vorn

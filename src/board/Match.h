@@ -1,0 +1,25 @@
+// The phases of a match: set-up, turns, the computer's turn, and the end of the match.
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include "app/Phase.h"
+
+namespace vorn {
+
+struct Game;
+
+Phase startMatch(Game& game);         // MatchSetup -> BoardScreen
+Phase openMatch(Game& game);          // Opening -> TurnStart
+Phase startTurn(Game& game);          // TurnStart -> HumanInput or Draw
+Phase readHumanMove(Game& game);      // HumanInput -> ComputerTurn
+Phase computerTurn(Game& game);       // ComputerTurn -> WinnerShown, LostMessage or MoveShown
+Phase showComputerMove(Game& game);   // MoveShown -> TurnStart
+Phase showWinner(Game& game);         // WinnerShown -> MatchEnd
+Phase showLostMessage(Game& game);    // LostMessage -> MatchEnd
+Phase announceDraw(Game& game);       // Draw -> MatchEnd
+Phase endMatch(Game& game);           // MatchEnd -> Scoring
+
+// Draws the stone at (lastX, lastY) in stoneColour.
+void drawStone(Game& game);
+
+}  // namespace vorn

@@ -1,0 +1,28 @@
+// The player's settings and the title menu's state.
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/Platform.h"
+
+namespace vorn {
+
+// `soundSetting` (1 off, 2 on) is kept in `HighScoreTable`, which saves it.
+struct GameSettings {
+    std::string playerName;  // 0..20 code page 437 bytes
+    int32_t level = 2;       // 2..4
+};
+
+struct MenuState {
+    int32_t playerRow = 1;  // 1..10
+    int32_t chosenLevel = 0;
+    int32_t titleTunePlayed = 0;
+    MouseState lastMouse;
+    std::string typedName;
+    int32_t pendingKey = 0;
+    int32_t entryCount = 0;
+};
+
+}  // namespace vorn

@@ -1,0 +1,238 @@
+// The one contract between the game and the machine it runs on.
+// SPDX-License-Identifier: GPL-2.0-or-later
+//
+// The game never talks to SDL, the file system layout or the wall clock directly; it calls
+// the operations below. Everything a backend does not need to know (the attribute screen,
+// the mouse visibility counter, the key buffer, the F4 binding, the tick clock, the ports,
+// the random generator) is implemented once here and shared by every backend. A backend
+// supplies only a monotonic clock, event pumping with an optional sleep, and presentation.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Random.h"
+#include "platform/Screen.h"
+
+namespace vorn {
+
+// Thrown out of any platform call that pumps events when the player asked to quit (F4 with
+// the binding on, or the window being closed). The phase loop catches it and runs the quit
+// sequence, abandoning whatever was in progress.
+struct QuitRequest {};
+
+// A failure the game cannot go on from (a missing picture, an unwritable score file). The
+// message names the file and the fault; main prints it as one line and exits non-zero.
+class FatalError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What `mouseRead` yields: buttons bit 0 left, bit 1 right, bit 2 middle; x 0..639, y 0..479.
+struct MouseState {
+    int32_t buttons = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+};
+
+// One entry of the key buffer. `code` is the code page 437 character (Enter 13, Backspace 8,
+// Escape 27, Tab 9); extended keys (function and cursor keys) have code 0 and their PC scan
+// code in `scan`.
+struct Key {
+    uint8_t code = 0;
+    uint8_t scan = 0;
+};
+
+namespace scan {
+inline constexpr uint8_t F1 = 0x3B;  // F1..F10 are consecutive from here
+inline constexpr uint8_t F4 = 0x3E;
+inline constexpr uint8_t F11 = 0x85;
+inline constexpr uint8_t F12 = 0x86;
+inline constexpr uint8_t Up = 0x48;
+inline constexpr uint8_t Left = 0x4B;
+inline constexpr uint8_t Right = 0x4D;
+inline constexpr uint8_t Down = 0x50;
+}  // namespace scan
+
+// Something listening on I/O ports (the emulated FM card). `write` receives every byte sent
+// to one of the ports it was attached to, stamped with the platform's monotonic time, and
+// returns how long the emulated bus is busy afterwards; the platform's clock advances by
+// that much, so a burst of writes takes the time it took on the real bus.
+class PortDevice {
+public:
+    virtual ~PortDevice() = default;
+    virtual int64_t write(uint16_t port, uint8_t value, int64_t timeNs) = 0;
+};
+
+// Supplies the sound that a backend plays or records: 16-bit mono samples at `sampleRateHz`.
+// `render` fills `out` with the samples that cover monotonic time [fromNs, fromNs + count
+// samples), applying every write stamped inside that span at its own sample.
+class AudioSource {
+public:
+    virtual ~AudioSource() = default;
+    virtual int sampleRateHz() const = 0;
+    virtual void render(int64_t fromNs, int16_t* out, std::size_t count) = 0;
+};
+
+// Where files are found and kept; set from the command line.
+struct FileLocations {
+    std::vector<std::filesystem::path> dataDirs;  // searched after the current directory
+    std::optional<std::filesystem::path> dataDirOverride;  // --data-dir: the only place
+    std::filesystem::path saveDir = ".";                    // where vorn.hsc lives
+};
+
+class Platform {
+public:
+    explicit Platform(FileLocations files);
+    virtual ~Platform();
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+
+    // --- Screen -------------------------------------------------------------------------
+    // The 640 x 480 attribute buffer with its palette and text state. Drawing is immediate;
+    // the backend shows the buffer at the next poll or wait.
+    Screen& screen() { return screen_; }
+
+    // --- Mouse (driver semantics) -----------------------------------------------------
+    // After a reset the cursor is hidden (counter -1). `mouseShow` raises the counter by one
+    // but never above 0; `mouseHide` lowers it by one; the cursor is drawn, at presentation
+    // only and never into the buffer, exactly while the counter is 0.
+    void mouseReset();
+    void mouseShow();
+    void mouseHide();
+    int mouseVisibilityCounter() const { return mouseCounter_; }
+    // Pumps events and returns the button state and position of this moment. A read that
+    // finds nothing new since the previous poll may sleep until the next event or clock tick.
+    MouseState mouseRead();
+
+    // --- Keyboard ---------------------------------------------------------------------
+    // A FIFO like the BIOS buffer (at most 15 keys waiting; further keys are dropped).
+    // `readKey` pumps events and takes the oldest waiting key, if any, without blocking.
+    std::optional<Key> readKey();
+    void flushKeys();
+    // The F4 quit binding. While on, F4 (or closing the window) throws `QuitRequest` from the
+    // next call that pumps events. An F4 press while it is off is lost; a window close stays
+    // pending until the binding is on again.
+    void setQuitBinding(bool on);
+    bool quitBinding() const { return quitBindingOn_; }
+
+    // --- Clock ------------------------------------------------------------------------
+    // Seconds since midnight in hundredths, advancing in BIOS ticks (1193182 / 65536 Hz):
+    // the reading is floor(ticks * 327680 / 59659) / 100, ticks counted since midnight.
+    // Pumps events; a read that sees the same tick with nothing else happening since the
+    // previous read sleeps until the next tick (or event), so busy-waits never burn a core.
+    double timeOfDay();
+    // The date as "MM-DD-YYYY".
+    std::string date();
+    // Monotonic nanoseconds since the platform started: the backend's clock, but never less
+    // than the end of the last emulated bus write. Does not pump events.
+    int64_t monotonicNs() const;
+
+    // --- I/O ports --------------------------------------------------------------------
+    // One byte to a port. Ports nobody listens on ignore the byte.
+    void outPort(uint16_t port, uint8_t value);
+    void attachPortDevice(uint16_t port, PortDevice* device);
+    void detachPortDevice(PortDevice* device);
+
+    // --- Sound output -------------------------------------------------------------------
+    // The source the backend plays (desktop) or records (headless `wav`); null for none.
+    virtual void setAudioSource(AudioSource* source) { audioSource_ = source; }
+
+    // --- Environment and files --------------------------------------------------------
+    std::optional<std::string> environment(const char* name) const;
+    // The first existing file of that name: the current directory, then the data
+    // directories (only the --data-dir directory when one was given). Fatal if none.
+    std::filesystem::path findDataFile(std::string_view name) const;
+    std::filesystem::path savePath(std::string_view name) const;
+    const FileLocations& files() const { return files_; }
+
+    // --- Random numbers ---------------------------------------------------------------
+    Random& random() { return random_; }
+
+    // --- Observation (headless scripts and traces) ------------------------------------
+    // The phase loop reports each phase it enters; scripts can wait for one.
+    virtual void notePhase(std::string_view phaseName);
+    // One trace line "event values..." (the backend adds the time stamp); a no-op unless
+    // a trace was asked for.
+    void trace(std::string_view event);
+    bool tracing() const { return traceSink_ != nullptr; }
+    void setTraceSink(std::function<void(double seconds, std::string_view line)> sink);
+
+protected:
+    // --- What a backend supplies --------------------------------------------------------
+    virtual int64_t backendNowNs() const = 0;
+    // Handle pending input (calling the on* hooks below). When `sleepUntilNs` is set and
+    // nothing is pending, block until the first event or that moment of monotonic time.
+    virtual void pumpBackend(std::optional<int64_t> sleepUntilNs) = 0;
+    // Show the buffer if it, the palette or the cursor changed since the last time.
+    virtual void present() = 0;
+    // Wall-clock time of day (seconds since midnight) and date at start-up.
+    virtual double startTimeOfDaySeconds() const = 0;
+    virtual std::string startDate() const = 0;
+
+    // Backends report input through these.
+    void onKeyPressed(Key key);
+    void onMouseMoved(int x, int y);
+    void onMouseButton(int buttonBit, bool down);
+    void onCloseRequested();
+
+    AudioSource* audioSource() const { return audioSource_; }
+    MouseState currentMouse() const { return mouse_; }
+    // Nanoseconds until the next BIOS tick boundary after `nowNs`.
+    int64_t nextTickNs(int64_t nowNs) const;
+    // Marks that the game did something (drawing, port output) since the last poll, so the
+    // next poll must not sleep.
+    void noteActivity() { activity_ = true; }
+
+private:
+    void pump(bool mayIdle);
+    void throwIfQuitRequested();
+    int64_t ticksSinceMidnight(int64_t nowNs) const;
+
+    Screen screen_;
+    Random random_;
+    FileLocations files_;
+    MouseState mouse_;
+    int mouseCounter_ = -1;
+    std::deque<Key> keys_;
+    bool quitBindingOn_ = false;
+    bool quitPending_ = false;
+    bool closePending_ = false;
+    bool activity_ = true;
+    bool inputChanged_ = false;
+    int64_t lastPollTick_ = -1;
+    int64_t busFreeNs_ = 0;
+    std::map<uint16_t, PortDevice*> ports_;
+    AudioSource* audioSource_ = nullptr;
+    std::function<void(double, std::string_view)> traceSink_;
+};
+
+// Busy-waits until the clock reads more than `seconds` after its first reading (or the
+// reading wraps past midnight, where the elapsed time is counted across the wrap).
+void waitSeconds(Platform& platform, double seconds);
+
+// Switches the F4 binding off for the lifetime of the guard (saves and loads), restoring
+// the previous state afterwards.
+class QuitBindingOff {
+public:
+    explicit QuitBindingOff(Platform& platform) : platform_(platform), wasOn_(platform.quitBinding()) {
+        platform_.setQuitBinding(false);
+    }
+    ~QuitBindingOff() { platform_.setQuitBinding(wasOn_); }
+    QuitBindingOff(const QuitBindingOff&) = delete;
+    QuitBindingOff& operator=(const QuitBindingOff&) = delete;
+
+private:
+    Platform& platform_;
+    bool wasOn_;
+};
+
+}  // namespace vorn

@@ -1,0 +1,41 @@
+// The memory image of vorn.hsc and the operations that move it to and from the file.
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace vorn {
+
+struct Game;
+
+// Strings are code page 437 bytes, compared exactly.
+struct HighScoreEntry {
+    std::string name;
+    int32_t savedLevel = 0;
+    int32_t flag1 = 0;
+    int32_t flag2 = 0;
+    int32_t savedRunningScore = 0;
+    int32_t bestScore = 0;
+    std::string monthName;
+    int32_t monthScore = 0;
+    bool operator==(const HighScoreEntry&) const = default;
+};
+
+struct HighScoreTable {
+    int32_t soundSetting = 0;  // 1 off, 2 on; 0 only in a new file
+    std::string storedMonth;   // "" or two digits
+    std::array<HighScoreEntry, 11> rows{};  // rows[1]..rows[10]; rows[0] unused
+    HighScoreEntry& row(int i) { return rows.at(i); }
+    const HighScoreEntry& row(int i) const { return rows.at(i); }
+    bool operator==(const HighScoreTable&) const = default;
+};
+
+// Replaces the whole table by the file's content (a missing file is created empty). The
+// F4 binding is off throughout. Fatal on a file that cannot be read.
+void loadHighScoreTable(Game& game);
+// Writes the table; the F4 binding is off throughout. Fatal on a file that cannot be written.
+void saveHighScoreTable(Game& game);
+
+}  // namespace vorn

@@ -1,0 +1,18 @@
+// Scores of the current run and the result screen's state.
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include <cstdint>
+
+namespace vorn {
+
+struct ScoreState {
+    int32_t runningScore = 0;
+    int32_t finalScore = 0;
+    int32_t matchCounter = 0;  // 0..15, in memory only
+    int32_t tamperFlag = 0;
+    int32_t highlightRow = 11;  // 1..10, 11 for none
+    int32_t tableViewOnly = 0;
+};
+
+}  // namespace vorn

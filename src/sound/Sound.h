@@ -1,0 +1,45 @@
+// FM chip access and the tune player, as the game calls them.
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace vorn {
+
+struct Game;
+class FmCard;
+
+// Chosen on the command line.
+struct SoundOptions {
+    std::string oplCore = "nuked";  // or "mame"
+    bool noSound = false;           // open no audio device; register writes still happen
+    std::string captureDroPath;     // --capture-opl FILE.dro, empty for none
+};
+
+struct SoundState {
+    int32_t fmBasePort = 544;
+    int32_t fmSelectPort = 552;
+    int32_t fmDataPort = 553;
+    int32_t tuneProgressBarDone = 0;
+    std::shared_ptr<FmCard> card;  // the emulated card listening on the FM ports
+};
+
+// Creates the emulated FM card on the ports that `findFmBasePort` found and hands its sound
+// to the platform. Called once, right after `findFmBasePort`.
+void installFmCard(Game& game, const SoundOptions& options);
+
+enum class TuneId { titleTune, humanWinsTune, tableShownTune, tableLeftTune };
+
+// Reads BLASTER and sets the three ports.
+void findFmBasePort(Game& game);
+// Only the low 8 bits of register and value reach the chip.
+void writeFmRegister(Game& game, int32_t reg, int32_t value);
+void clearFmRegisters(Game& game);
+void silenceFmVoices(Game& game);
+void programInstruments(Game& game);
+// Blocks until the tune ends or Escape is pressed.
+void playTune(Game& game, TuneId tune);
+
+}  // namespace vorn

@@ -16,6 +16,13 @@ inline constexpr char CellHuman = '1';
 inline constexpr char CellComputer = '2';
 inline constexpr char CellNone = '\0';
 
+// One cell of the board: x is the column (1 at the left), y the row (1 at the top).
+struct BoardCell {
+    int32_t x = 0;
+    int32_t y = 0;
+    bool operator==(const BoardCell&) const = default;
+};
+
 class Board {
 public:
     static constexpr int columns = 32;  // playing area: columns 1..32, rows 1..24

@@ -1,4 +1,4 @@
-// The exhaustive five-in-a-row test.
+// The exhaustive five-in-a-row test and the winning-line search.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "board/FiveScan.h"
 
@@ -21,9 +21,7 @@ bool fiveBeyond(const Board& board, int x0, int y0, int dx, int dy, char code) {
     return true;
 }
 
-}  // namespace
-
-FiveScanResult findFiveInWindow(const Board& board, const MatchState& match) {
+FiveScanResult scanWindow(const Board& board, const MatchState& match, bool humanFivesCount) {
     for (int x0 = match.searchMinX; x0 <= match.searchMaxX; ++x0) {
         for (int y0 = match.searchMinY; y0 <= match.searchMaxY; ++y0) {
             for (int dx = -1; dx <= 1; ++dx) {
@@ -34,7 +32,7 @@ FiveScanResult findFiveInWindow(const Board& board, const MatchState& match) {
                     if (fiveBeyond(board, x0, y0, dx, dy, CellComputer)) {
                         return {FiveScanResult::Kind::ComputerFive, x0 + dx, y0 + dy};
                     }
-                    if (fiveBeyond(board, x0, y0, dx, dy, CellHuman)) {
+                    if (humanFivesCount && fiveBeyond(board, x0, y0, dx, dy, CellHuman)) {
                         return {FiveScanResult::Kind::HumanFive, 0, 0};
                     }
                 }
@@ -42,6 +40,38 @@ FiveScanResult findFiveInWindow(const Board& board, const MatchState& match) {
         }
     }
     return {};
+}
+
+}  // namespace
+
+FiveScanResult findFiveInWindow(const Board& board, const MatchState& match) {
+    return scanWindow(board, match, true);
+}
+
+FiveScanResult findComputerFiveInWindow(const Board& board, const MatchState& match) {
+    return scanWindow(board, match, false);
+}
+
+std::optional<std::array<BoardCell, 4>> findLineFromEnd(const Board& board, int32_t x, int32_t y) {
+    for (int dx = -1; dx <= 1; ++dx) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            if (dx == 0 && dy == 0) {
+                continue;
+            }
+            std::array<BoardCell, 4> line{};
+            bool allComputer = true;
+            for (int k = 1; k <= 4 && allComputer; ++k) {
+                const BoardCell cell{x + k * dx, y + k * dy};
+                allComputer =
+                    Board::onBoard(cell.x, cell.y) && board.at(cell.x, cell.y) == CellComputer;
+                line[k - 1] = cell;
+            }
+            if (allComputer) {
+                return line;
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace vorn

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace vorn {
 
@@ -34,6 +36,9 @@ enum class TuneId { titleTune, humanWinsTune, tableShownTune, tableLeftTune };
 
 // Reads BLASTER and sets the three ports.
 void findFmBasePort(Game& game);
+// The base port a BLASTER value gives: the hexadecimal digits among the three characters
+// after its last upper-case "A", or 544 (0x220) when there are none or they read as zero.
+int32_t fmBasePortFromBlaster(std::optional<std::string_view> blaster);
 // Only the low 8 bits of register and value reach the chip.
 void writeFmRegister(Game& game, int32_t reg, int32_t value);
 void clearFmRegisters(Game& game);

@@ -1,0 +1,106 @@
+// The tune player: the instrument set-up, the notes on voices 0 to 2 and the progress bar.
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include <string>
+
+#include "app/Game.h"
+#include "sound/Sound.h"
+#include "sound/Tunes.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr uint8_t escapeCode = 27;
+constexpr int32_t frequencyLowRegister = 0xA0;
+constexpr int32_t keyOnBlockRegister = 0xB0;
+constexpr int progressBarRow = 14;
+constexpr int progressBarColumn = 28;
+constexpr int progressBarCells = 25;
+constexpr int progressBarColour = 5;
+constexpr int progressTextColour = 15;
+constexpr double secondsPerDay = 86400.0;
+// The clock reads in hundredths; this absorbs the rounding of their differences, so an
+// elapsed 0.20 counts as reaching a duration of 0.2.
+constexpr double clockRoundingSeconds = 1e-6;
+
+// The second reading minus the first, counted across midnight.
+double elapsedSeconds(double startSeconds, double nowSeconds) {
+    const double elapsed = nowSeconds - startSeconds;
+    return elapsed < 0 ? elapsed + secondsPerDay : elapsed;
+}
+
+// Takes at most one waiting key; true when it was Escape (any other key is dropped).
+bool escapeTaken(Platform& platform) {
+    const std::optional<Key> key = platform.readKey();
+    return key && key->code == escapeCode;
+}
+
+void keyOnNote(Game& game, const TuneNote& note) {
+    for (int voice = 0; voice < tuneVoiceCount; ++voice) {
+        const VoiceNote& voiceNote = note.voices[voice];
+        const std::optional<NoteTableEntry> entry = lookUpNote(voiceNote.name);
+        if (!entry) {
+            continue;  // an unknown name leaves this voice silent for the note
+        }
+        writeFmRegister(game, frequencyLowRegister + voice, entry->lowByte);
+        writeFmRegister(game, keyOnBlockRegister + voice,
+                        voiceNote.octave * 4 + entry->keyOnAddend);
+    }
+}
+
+void keyOffVoices(Game& game) {
+    for (int voice = 0; voice < tuneVoiceCount; ++voice) {
+        writeFmRegister(game, keyOnBlockRegister + voice, 0);
+    }
+}
+
+// A note lasts from its start reading until the clock reaches start plus its duration,
+// whatever the writes cost.
+void waitForNoteEnd(Platform& platform, double startSeconds, float durationSeconds) {
+    while (elapsedSeconds(startSeconds, platform.timeOfDay()) + clockRoundingSeconds <
+           durationSeconds) {
+    }
+}
+
+void playNote(Game& game, const TuneNote& note) {
+    Platform& platform = game.platform;
+    const double startSeconds = platform.timeOfDay();
+    keyOnNote(game, note);
+    waitForNoteEnd(platform, startSeconds, note.durationSeconds);
+    keyOffVoices(game);
+}
+
+}  // namespace
+
+void programInstruments(Game& game) {
+    for (const RegisterWrite& write : instrumentSetup()) {
+        writeFmRegister(game, write.reg, write.value);
+    }
+}
+
+void playTune(Game& game, TuneId tune) {
+    Screen& screen = game.platform.screen();
+    const bool showBar = game.sound.tuneProgressBarDone == 0;
+    programInstruments(game);
+    if (showBar) {
+        screen.fillBox(220, 210, 415, 220, progressBarColour);
+    }
+    screen.setTextPosition(progressBarRow, progressBarColumn);
+    screen.setTextColour(progressTextColour);
+    for (const TuneNote& note : tuneNotes(tune)) {
+        if (escapeTaken(game.platform)) {
+            break;
+        }
+        if (showBar) {
+            screen.printText(" ", false);  // eats one cell off the bar, from the left
+        }
+        playNote(game, note);
+    }
+    if (showBar) {
+        screen.setTextPosition(progressBarRow, progressBarColumn);
+        screen.printText(std::string(progressBarCells, ' '), true);
+    }
+    game.sound.tuneProgressBarDone = 1;
+}
+
+}  // namespace vorn

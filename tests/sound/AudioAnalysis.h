@@ -1,0 +1,73 @@
+// Small measurements on rendered mono audio, shared by the sound tests.
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace vorn::test {
+
+inline double rms(std::span<const int16_t> samples) {
+    if (samples.empty()) {
+        return 0;
+    }
+    double sum = 0;
+    for (int16_t s : samples) {
+        sum += static_cast<double>(s) * s;
+    }
+    return std::sqrt(sum / static_cast<double>(samples.size()));
+}
+
+// The fundamental frequency by normalised autocorrelation: the first lag (within the
+// search range) whose correlation peak comes close to the best one, refined by a parabola
+// through its neighbours. Picking the first strong peak rather than the highest avoids
+// octave errors on rich FM timbres. Returns 0 for silence.
+inline double fundamentalHz(std::span<const int16_t> samples, int sampleRateHz, double minHz = 50,
+                            double maxHz = 2000) {
+    const auto minLag = static_cast<std::size_t>(sampleRateHz / maxHz);
+    const auto maxLag = static_cast<std::size_t>(sampleRateHz / minHz);
+    if (samples.size() < 2 * maxLag || rms(samples) < 1) {
+        return 0;
+    }
+    const std::size_t window = samples.size() - maxLag - 1;
+    std::vector<double> correlation(maxLag + 2, 0.0);
+    for (std::size_t lag = minLag; lag <= maxLag + 1; ++lag) {
+        double sum = 0;
+        double energyA = 0;
+        double energyB = 0;
+        for (std::size_t i = 0; i < window; ++i) {
+            const double a = samples[i];
+            const double b = samples[i + lag];
+            sum += a * b;
+            energyA += a * a;
+            energyB += b * b;
+        }
+        correlation[lag] = sum / std::sqrt(energyA * energyB + 1e-9);
+    }
+    double best = 0;
+    for (std::size_t lag = minLag + 1; lag <= maxLag; ++lag) {
+        best = std::max(best, correlation[lag]);
+    }
+    for (std::size_t lag = minLag + 1; lag <= maxLag; ++lag) {
+        const bool peak =
+            correlation[lag] >= correlation[lag - 1] && correlation[lag] >= correlation[lag + 1];
+        if (peak && correlation[lag] >= 0.9 * best) {
+            const double left = correlation[lag - 1];
+            const double mid = correlation[lag];
+            const double right = correlation[lag + 1];
+            const double denominator = left - 2 * mid + right;
+            const double offset = denominator == 0 ? 0 : 0.5 * (left - right) / denominator;
+            return sampleRateHz / (static_cast<double>(lag) + offset);
+        }
+    }
+    return 0;
+}
+
+// The pitch a frequency number and block give on the chip.
+inline double oplFrequencyHz(int frequencyNumber, int block) {
+    return frequencyNumber * 49716.0 / std::pow(2.0, 20 - block);
+}
+
+}  // namespace vorn::test

@@ -8,8 +8,10 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "board/Board.h"
+#include "opponent/CandidateList.h"
 
 namespace vorn {
 
@@ -29,6 +31,7 @@ struct OpponentState {
     int32_t shortListSize = 30;
     int32_t bestIndex = 1;
     std::array<ShortListEntry, 31> shortList{};  // entries 1..30
+    int32_t shortListCount = 0;                  // entries 1..shortListCount hold a cell
 };
 
 // How a computer move ended.
@@ -39,9 +42,39 @@ enum class ComputerMoveResult {
     HumanFiveScan,        // the full scan found the human's five; humanWon is 1, no stone placed
 };
 
+// Two ways to run the look-ahead with the same result: the direct one places trial stones
+// and rescans the window for each short-listed cell; the incremental one counts the window
+// once and recounts only the cells whose rays reach the trial stone.
+enum class LookAheadMethod { Incremental, Direct };
+
+// What a move saw, for analysis: filled in when the caller asks for it.
+struct MoveReport {
+    bool openingReply = false;
+    std::vector<CandidateEntry> cells;  // every evaluated cell of the first pass, scan order
+    CandidateList candidates;
+    bool usedFallbackCell = false;  // no cell entered the list; the best evaluated one was taken
+};
+
+struct MoveOptions {
+    LookAheadMethod lookAhead = LookAheadMethod::Incremental;
+    MoveReport* report = nullptr;
+};
+
 // The computer's reply to the human's stone at (humanX, humanY), which the board holds.
 ComputerMoveResult chooseComputerMove(Board& board, MatchState& match, OpponentState& opponent,
                                       int32_t level, const std::function<double()>& random,
-                                      int32_t humanX, int32_t humanY);
+                                      int32_t humanX, int32_t humanY,
+                                      const MoveOptions& options = {});
+
+// The opening replies answer the first stones of a match at random near the human's stone.
+bool isOpeningReplyTurn(const MatchState& match);
+
+// The cell an opening reply aims at for the draws r1 (column) and r2 (row), whether or not it
+// is free: column x + 4 r1 - 2 rounded half to even, row floor(y + 4 r2 - 2).
+struct OpeningTarget {
+    int32_t x = 0;
+    int32_t y = 0;
+};
+OpeningTarget openingReplyTarget(int32_t humanX, int32_t humanY, double r1, double r2);
 
 }  // namespace vorn

@@ -1,0 +1,60 @@
+// The eight rays of a cell: the five cells outward in each direction, as the evaluation reads them.
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "board/Board.h"
+
+namespace vorn {
+
+// A ray reads "9" for a cell off the board.
+inline constexpr char CellOffBoard = '9';
+
+// Five cell codes outward from a cell; character 1 is the neighbour.
+struct Ray {
+    std::array<char, 5> cells{};
+
+    // The first characters equal `pattern` (at most five codes, written without blanks).
+    bool begins(std::string_view pattern) const {
+        return std::memcmp(cells.data(), pattern.data(), pattern.size()) == 0;
+    }
+    bool is(std::string_view pattern) const { return pattern.size() == 5 && begins(pattern); }
+    char at(int k) const { return cells[static_cast<size_t>(k - 1)]; }  // k = 1..5
+
+    // For tests and tools: a ray from its five codes.
+    static Ray of(std::string_view codes) {
+        Ray ray;
+        std::memcpy(ray.cells.data(), codes.data(), std::min<size_t>(codes.size(), 5));
+        return ray;
+    }
+};
+
+// The rays of one cell, indexed by direction: (dx + 1) * 3 + (dy + 1). Index 4 is the
+// direction (0, 0) and stays empty; the opposite of direction d is 8 - d.
+struct RayTable {
+    std::array<Ray, 9> rays{};
+
+    const Ray& forward(int direction) const { return rays[static_cast<size_t>(direction)]; }
+    const Ray& backward(int direction) const { return rays[static_cast<size_t>(8 - direction)]; }
+};
+
+// The eight directions in the order the evaluation visits them: (-1,-1), (-1,0), (-1,1),
+// (0,-1), (0,1), (1,-1), (1,0), (1,1).
+inline constexpr std::array<int, 8> directionOrder = {0, 1, 2, 3, 5, 6, 7, 8};
+
+inline constexpr int directionDx(int direction) {
+    return direction / 3 - 1;
+}
+inline constexpr int directionDy(int direction) {
+    return direction % 3 - 1;
+}
+
+// Fills the eight rays of (x, y) from the board.
+RayTable buildRays(const Board& board, int32_t x, int32_t y);
+
+}  // namespace vorn

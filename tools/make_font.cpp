@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 //
 // Usage: vorn-make-font UNIFONT.hex OUTPUT.cpp
-// Each of the 256 code page 437 characters is looked up through its Unicode code point.
+// Each of the 256 code page 437 characters is looked up through its Unicode code point
+// (the table is shared with the game's text input).
 // Glyphs 16 pixels wide are narrowed to 8 by joining neighbouring pixel columns.
 #include <array>
 #include <cstdint>
@@ -10,69 +11,64 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
 
-namespace {
+#include "platform/CodePage437.h"
 
-// Unicode code points of code page 437, with the usual graphic forms of the control range.
-constexpr std::array<uint16_t, 256> cp437ToUnicode = {
-    0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9,
-    0x2642, 0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7,
-    0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
-    // 0x20..0x7E are ASCII
-    0x20, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28, 0x29, 0x2A, 0x2B, 0x2C, 0x2D, 0x2E,
-    0x2F, 0x30, 0x31, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D,
-    0x3E, 0x3F, 0x40, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48, 0x49, 0x4A, 0x4B, 0x4C,
-    0x4D, 0x4E, 0x4F, 0x50, 0x51, 0x52, 0x53, 0x54, 0x55, 0x56, 0x57, 0x58, 0x59, 0x5A, 0x5B,
-    0x5C, 0x5D, 0x5E, 0x5F, 0x60, 0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0x67, 0x68, 0x69, 0x6A,
-    0x6B, 0x6C, 0x6D, 0x6E, 0x6F, 0x70, 0x71, 0x72, 0x73, 0x74, 0x75, 0x76, 0x77, 0x78, 0x79,
-    0x7A, 0x7B, 0x7C, 0x7D, 0x7E, 0x2302,
-    // 0x80
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8,
-    0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2,
-    0x00FB, 0x00F9, 0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1,
-    0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD,
-    0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562,
-    0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534,
-    0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560,
-    0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
-    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF, 0x0393,
-    0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6,
-    0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0,
-    0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
-};
+namespace {
 
 using Glyph = std::array<uint8_t, 16>;
 
 int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
     return -1;
 }
 
 // Parses "XXXX:HEX" into a glyph; false for lines that are not 8 or 16 pixels wide.
 bool parseGlyph(const std::string& bits, Glyph& glyph) {
     const bool wide = bits.size() == 64;
-    if (bits.size() != 32 && !wide) return false;
+    if (bits.size() != 32 && !wide)
+        return false;
     const std::size_t bytesPerRow = wide ? 2 : 1;
     for (std::size_t row = 0; row < 16; ++row) {
         unsigned value = 0;
         for (std::size_t i = 0; i < bytesPerRow * 2; ++i) {
             const int digit = hexValue(bits[row * bytesPerRow * 2 + i]);
-            if (digit < 0) return false;
+            if (digit < 0)
+                return false;
             value = value * 16 + static_cast<unsigned>(digit);
         }
         if (wide) {
             unsigned narrow = 0;
             for (int column = 0; column < 8; ++column) {
-                if (value & (0xC000u >> (2 * column))) narrow |= 0x80u >> column;
+                if (value & (0xC000u >> (2 * column)))
+                    narrow |= 0x80u >> column;
             }
             value = narrow;
         }
         glyph[row] = static_cast<uint8_t>(value);
     }
     return true;
+}
+
+// The hexadecimal code point before the colon; nullopt for anything else.
+std::optional<char32_t> parseCodePoint(const std::string& text) {
+    if (text.empty() || text.size() > 6)
+        return std::nullopt;
+    char32_t value = 0;
+    for (const char c : text) {
+        const int digit = hexValue(c);
+        if (digit < 0)
+            return std::nullopt;
+        value = value * 16 + static_cast<char32_t>(digit);
+    }
+    return value;
 }
 
 }  // namespace
@@ -82,8 +78,9 @@ int main(int argc, char** argv) {
         std::cerr << "usage: vorn-make-font UNIFONT.hex OUTPUT.cpp\n";
         return 2;
     }
-    std::map<uint16_t, uint8_t> wanted;
-    for (int c = 1; c < 256; ++c) wanted[cp437ToUnicode[static_cast<std::size_t>(c)]] = static_cast<uint8_t>(c);
+    std::map<char32_t, uint8_t> wanted;
+    for (int c = 1; c < 256; ++c)
+        wanted[vorn::cp437ToUnicode[static_cast<std::size_t>(c)]] = static_cast<uint8_t>(c);
 
     std::ifstream in(argv[1]);
     if (!in) {
@@ -96,17 +93,20 @@ int main(int argc, char** argv) {
     std::string line;
     while (std::getline(in, line)) {
         const auto colon = line.find(':');
-        if (colon == std::string::npos) continue;
-        const unsigned long codePoint = std::stoul(line.substr(0, colon), nullptr, 16);
-        const auto it = wanted.find(static_cast<uint16_t>(codePoint));
-        if (codePoint > 0xFFFF || it == wanted.end()) continue;
+        if (colon == std::string::npos)
+            continue;
+        const auto codePoint = parseCodePoint(line.substr(0, colon));
+        if (!codePoint)
+            continue;
+        const auto it = wanted.find(*codePoint);
+        if (it == wanted.end())
+            continue;
         Glyph glyph{};
         if (parseGlyph(line.substr(colon + 1), glyph)) {
             font[it->second] = glyph;
             found[it->second] = true;
         }
     }
-    // The no-break space looks like a space.
     for (int c = 0; c < 256; ++c) {
         if (!found[static_cast<std::size_t>(c)]) {
             std::cerr << "vorn-make-font: no glyph for code page 437 character " << c << "\n";
@@ -117,7 +117,8 @@ int main(int argc, char** argv) {
     std::ofstream out(argv[2]);
     out << "// Generated by vorn-make-font from unifont; do not edit.\n"
            "// SPDX-License-Identifier: GPL-2.0-or-later\n"
-           "#include \"platform/Font.h\"\n\nnamespace vorn {\n\nconst uint8_t font437[256][16] = {\n";
+           "#include \"platform/Font.h\"\n\nnamespace vorn {\n\nconst uint8_t font437[256][16] = "
+           "{\n";
     for (const Glyph& glyph : font) {
         out << "    {";
         for (std::size_t row = 0; row < 16; ++row) {

@@ -28,6 +28,7 @@ struct Game {
     ScoreState score;
     OpponentState opponent;
     SoundState sound;
+    SoundOptions soundOptions;  // from the command line, for installFmCard
     std::string currentMonth;  // "01".."12", from the date at start-up
     int exitCode = 0;
 };

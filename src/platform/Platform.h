@@ -8,11 +8,13 @@
 // supplies only a monotonic clock, event pumping with an optional sleep, and presentation.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -75,6 +77,14 @@ public:
 // Supplies the sound that a backend plays or records: 16-bit mono samples at `sampleRateHz`.
 // `render` fills `out` with the samples that cover monotonic time [fromNs, fromNs + count
 // samples), applying every write stamped inside that span at its own sample.
+//
+// Threading: the desktop backend calls `render` on its audio thread while the game thread
+// writes ports. The platform holds one mutex around every `PortDevice::write` and every
+// `render`, so the two never overlap; a source that shares state with other threads of its
+// own still locks it itself. Successive spans start where the previous one ended or later
+// (never earlier): a later start means the player fell behind and skipped ahead. A source
+// may also never be rendered at all (headless without `wav`, or sound disabled), so it must
+// bound what it keeps of writes that are not rendered yet.
 class AudioSource {
 public:
     virtual ~AudioSource() = default;
@@ -84,9 +94,9 @@ public:
 
 // Where files are found and kept; set from the command line.
 struct FileLocations {
-    std::vector<std::filesystem::path> dataDirs;  // searched after the current directory
+    std::vector<std::filesystem::path> dataDirs;           // searched after the current directory
     std::optional<std::filesystem::path> dataDirOverride;  // --data-dir: the only place
-    std::filesystem::path saveDir = ".";                    // where vorn.hsc lives
+    std::filesystem::path saveDir = ".";                   // where vorn.hsc lives
 };
 
 class Platform {
@@ -100,6 +110,7 @@ public:
     // The 640 x 480 attribute buffer with its palette and text state. Drawing is immediate;
     // the backend shows the buffer at the next poll or wait.
     Screen& screen() { return screen_; }
+    const Screen& screen() const { return screen_; }
 
     // --- Mouse (driver semantics) -----------------------------------------------------
     // After a reset the cursor is hidden (counter -1). `mouseShow` raises the counter by one
@@ -144,7 +155,8 @@ public:
 
     // --- Sound output -------------------------------------------------------------------
     // The source the backend plays (desktop) or records (headless `wav`); null for none.
-    virtual void setAudioSource(AudioSource* source) { audioSource_ = source; }
+    // The source must stay alive until it is replaced or cleared with null.
+    virtual void setAudioSource(AudioSource* source);
 
     // --- Environment and files --------------------------------------------------------
     std::optional<std::string> environment(const char* name) const;
@@ -185,6 +197,8 @@ protected:
     void onCloseRequested();
 
     AudioSource* audioSource() const { return audioSource_; }
+    // Held around every port write and every render of the audio source.
+    std::mutex& audioMutex() { return audioMutex_; }
     MouseState currentMouse() const { return mouse_; }
     // Nanoseconds until the next BIOS tick boundary after `nowNs`.
     int64_t nextTickNs(int64_t nowNs) const;
@@ -194,8 +208,12 @@ protected:
 
 private:
     void pump(bool mayIdle);
+    bool nothingNewSincePreviousPoll(int64_t nowNs) const;
     void throwIfQuitRequested();
     int64_t ticksSinceMidnight(int64_t nowNs) const;
+    // Ticks counted from the midnight before start-up, not wrapped at midnight.
+    int64_t unwrappedTicks(int64_t nowNs) const;
+    int64_t startOfDayNs() const;
 
     Screen screen_;
     Random random_;
@@ -209,7 +227,14 @@ private:
     bool activity_ = true;
     bool inputChanged_ = false;
     int64_t lastPollTick_ = -1;
-    int64_t busFreeNs_ = 0;
+    uint64_t lastRevision_ = 0;
+    int lastMouseCounter_ = -1;
+    MouseState lastMouse_;
+    int32_t pressedThisPump_ = 0;  // buttons that went down during the current pump
+    int32_t releaseDeferred_ = 0;  // released in the same pump; applied at the next one
+    mutable std::optional<int64_t> startOfDayNs_;
+    std::atomic<int64_t> busFreeNs_ = 0;
+    std::mutex audioMutex_;
     std::map<uint16_t, PortDevice*> ports_;
     AudioSource* audioSource_ = nullptr;
     std::function<void(double, std::string_view)> traceSink_;
@@ -223,7 +248,8 @@ void waitSeconds(Platform& platform, double seconds);
 // the previous state afterwards.
 class QuitBindingOff {
 public:
-    explicit QuitBindingOff(Platform& platform) : platform_(platform), wasOn_(platform.quitBinding()) {
+    explicit QuitBindingOff(Platform& platform)
+        : platform_(platform), wasOn_(platform.quitBinding()) {
         platform_.setQuitBinding(false);
     }
     ~QuitBindingOff() { platform_.setQuitBinding(wasOn_); }

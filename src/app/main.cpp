@@ -1,0 +1,139 @@
+// vorn: five in a row against Vedez. Builds the platform and the game and runs the phases.
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/Game.h"
+#include "app/Phase.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "platform/sdl/SdlPlatform.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr int badCommandLineStatus = 2;
+constexpr int fatalErrorStatus = 1;
+
+std::filesystem::path executableDir(const char* argv0) {
+    std::error_code error;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error)
+        return self.parent_path();
+    return std::filesystem::absolute(argv0, error).parent_path();
+}
+
+FileLocations fileLocations(const CommandLine& options, const char* argv0) {
+    FileLocations files;
+    const auto exeDir = executableDir(argv0);
+    files.dataDirs = {exeDir / "data", exeDir / ".." / "share" / "vorn"};
+    if (options.dataDir)
+        files.dataDirOverride = *options.dataDir;
+    files.saveDir = options.saveDir;
+    return files;
+}
+
+// Trace lines go to the file as they happen, so a run that dies still leaves its trace.
+void openTrace(Platform& platform, const std::string& path, std::ofstream& out) {
+    if (path.empty())
+        return;
+    out.open(path, std::ios::trunc);
+    if (!out)
+        throw FatalError("cannot create the trace file " + path);
+    platform.setTraceSink([&out](double seconds, std::string_view line) {
+        char stamp[32];
+        std::snprintf(stamp, sizeof stamp, "%.3f ", seconds);
+        out << stamp << line << '\n';
+        out.flush();
+    });
+}
+
+int playGame(Platform& platform, const CommandLine& options) {
+    Game game(platform);
+    game.soundOptions = options.sound;
+    // The game's FM card goes with the game; the audio must stop using it first.
+    struct AudioRelease {
+        Platform& platform;
+        ~AudioRelease() { platform.setAudioSource(nullptr); }
+    } release{platform};
+    return runPhaseLoop(game);
+}
+
+std::vector<std::string> phaseNames() {
+    std::vector<std::string> names;
+    for (int i = 0; i < static_cast<int>(Phase::End); ++i)
+        names.emplace_back(phaseName(static_cast<Phase>(i)));
+    return names;
+}
+
+int runHeadless(const CommandLine& options, FileLocations files) {
+    std::ifstream scriptFile(options.scriptPath);
+    if (!scriptFile) {
+        std::cerr << "vorn: cannot read the script " << options.scriptPath << "\n";
+        return badCommandLineStatus;
+    }
+    std::ostringstream script;
+    script << scriptFile.rdbuf();
+
+    std::optional<HeadlessPlatform> platform;
+    try {
+        platform.emplace(HeadlessOptions{script.str(), std::move(files), phaseNames()});
+    } catch (const ScriptError& error) {
+        std::cerr << "vorn: " << options.scriptPath << ": " << error.what() << "\n";
+        return badCommandLineStatus;
+    }
+    std::ofstream trace;
+    openTrace(*platform, options.tracePath, trace);
+    const int status = platform->run([&] { return playGame(*platform, options); });
+    if (!platform->failure().empty()) {
+        std::istringstream lines(platform->failure());
+        for (std::string line; std::getline(lines, line);)
+            std::cerr << "vorn: " << line << "\n";
+    }
+    return status;
+}
+
+int runDesktop(const CommandLine& options, FileLocations files) {
+    SdlPlatform platform(std::move(files),
+                         SdlOptions{options.scale, options.fullscreen, !options.sound.noSound});
+    std::ofstream trace;
+    openTrace(platform, options.tracePath, trace);
+    return playGame(platform, options);
+}
+
+}  // namespace
+
+}  // namespace vorn
+
+int main(int argc, char** argv) {
+    using namespace vorn;
+    const ParsedCommandLine parsed =
+        parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty()) {
+        std::cerr << "vorn: " << parsed.error << "\n";
+        return badCommandLineStatus;
+    }
+    const CommandLine& options = parsed.options;
+    if (options.showHelp) {
+        std::cout << helpText();
+        return 0;
+    }
+    if (options.showVersion) {
+        std::cout << "vorn " << VORN_VERSION << "\n";
+        return 0;
+    }
+    try {
+        const FileLocations files = fileLocations(options, argv[0]);
+        return options.headless ? runHeadless(options, files) : runDesktop(options, files);
+    } catch (const FatalError& error) {
+        std::cerr << "vorn: " << error.what() << "\n";
+        return fatalErrorStatus;
+    }
+}

@@ -1,0 +1,296 @@
+// The platform services every backend shares: mouse counter, key buffer, F4 binding, tick
+// clock, ports, files and the idle rule.
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "platform/Platform.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/Clock.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr std::size_t keyBufferCapacity = 15;
+
+bool isF4(Key key) {
+    return key.code == 0 && key.scan == scan::F4;
+}
+
+// "MM-DD-YYYY" moved on by whole days; the text unchanged when it is not a valid date.
+std::string dateAfterDays(const std::string& date, int64_t days) {
+    if (days == 0)
+        return date;
+    unsigned month = 0;
+    unsigned day = 0;
+    int year = 0;
+    if (std::sscanf(date.c_str(), "%2u-%2u-%4d", &month, &day, &year) != 3)
+        return date;
+    const std::chrono::year_month_day start{std::chrono::year{year}, std::chrono::month{month},
+                                            std::chrono::day{day}};
+    if (!start.ok())
+        return date;
+    const std::chrono::year_month_day later{std::chrono::sys_days{start} + std::chrono::days{days}};
+    char text[16];
+    std::snprintf(text, sizeof text, "%02u-%02u-%04d", static_cast<unsigned>(later.month()),
+                  static_cast<unsigned>(later.day()), static_cast<int>(later.year()));
+    return text;
+}
+
+}  // namespace
+
+Platform::Platform(FileLocations files) : files_(std::move(files)) {}
+
+Platform::~Platform() = default;
+
+// --- Mouse ------------------------------------------------------------------------------
+
+void Platform::mouseReset() {
+    mouseCounter_ = -1;
+}
+
+void Platform::mouseShow() {
+    if (mouseCounter_ < 0)
+        ++mouseCounter_;
+}
+
+void Platform::mouseHide() {
+    --mouseCounter_;
+}
+
+MouseState Platform::mouseRead() {
+    pump(true);
+    return mouse_;
+}
+
+void Platform::onMouseMoved(int x, int y) {
+    mouse_.x = std::clamp(x, 0, Screen::width - 1);
+    mouse_.y = std::clamp(y, 0, Screen::height - 1);
+    inputChanged_ = true;
+}
+
+// A press and release that both arrive within one pump would never be seen by a poll; the
+// release is then held back until the next pump, so every press is seen down at least once.
+void Platform::onMouseButton(int buttonBit, bool down) {
+    if (down) {
+        mouse_.buttons |= buttonBit;
+        pressedThisPump_ |= buttonBit;
+        releaseDeferred_ &= ~buttonBit;
+    } else if (pressedThisPump_ & buttonBit) {
+        releaseDeferred_ |= buttonBit;
+    } else {
+        mouse_.buttons &= ~buttonBit;
+    }
+    inputChanged_ = true;
+}
+
+// --- Keyboard ---------------------------------------------------------------------------
+
+std::optional<Key> Platform::readKey() {
+    // A key already waiting is taken at once; only an empty buffer may idle.
+    pump(keys_.empty());
+    if (keys_.empty())
+        return std::nullopt;
+    const Key key = keys_.front();
+    keys_.pop_front();
+    return key;
+}
+
+void Platform::flushKeys() {
+    keys_.clear();
+}
+
+void Platform::setQuitBinding(bool on) {
+    quitBindingOn_ = on;
+    if (!on)
+        quitPending_ = false;
+}
+
+void Platform::onKeyPressed(Key key) {
+    inputChanged_ = true;
+    if (isF4(key)) {
+        // Trapped by the binding, never buffered; while the binding is off the press is lost.
+        if (quitBindingOn_)
+            quitPending_ = true;
+        return;
+    }
+    if (keys_.size() < keyBufferCapacity)
+        keys_.push_back(key);
+}
+
+void Platform::onCloseRequested() {
+    closePending_ = true;
+    inputChanged_ = true;
+}
+
+void Platform::throwIfQuitRequested() {
+    if (!quitBindingOn_ || !(quitPending_ || closePending_))
+        return;
+    quitPending_ = false;
+    closePending_ = false;
+    throw QuitRequest{};
+}
+
+// --- Pumping and the idle rule ----------------------------------------------------------
+
+bool Platform::nothingNewSincePreviousPoll(int64_t nowNs) const {
+    return !activity_ && !inputChanged_ && screen_.revision() == lastRevision_ &&
+           mouseCounter_ == lastMouseCounter_ && unwrappedTicks(nowNs) == lastPollTick_;
+}
+
+void Platform::pump(bool mayIdle) {
+    mouse_.buttons &= ~releaseDeferred_;
+    releaseDeferred_ = 0;
+    pressedThisPump_ = 0;
+
+    const int64_t nowNs = monotonicNs();
+    std::optional<int64_t> sleepUntilNs;
+    if (mayIdle && nothingNewSincePreviousPoll(nowNs))
+        sleepUntilNs = nowNs + nextTickNs(nowNs);
+    pumpBackend(sleepUntilNs);
+    present();
+
+    activity_ = false;
+    inputChanged_ = false;
+    lastRevision_ = screen_.revision();
+    lastMouseCounter_ = mouseCounter_;
+    lastPollTick_ = unwrappedTicks(monotonicNs());
+    throwIfQuitRequested();
+}
+
+// --- Clock ------------------------------------------------------------------------------
+
+int64_t Platform::startOfDayNs() const {
+    if (!startOfDayNs_) {
+        const double seconds = std::clamp(startTimeOfDaySeconds(), 0.0, 86'399.99);
+        startOfDayNs_ = static_cast<int64_t>(seconds * 1e9);
+    }
+    return *startOfDayNs_;
+}
+
+int64_t Platform::unwrappedTicks(int64_t nowNs) const {
+    return clock::ticksAfterNs(startOfDayNs() + nowNs);
+}
+
+int64_t Platform::ticksSinceMidnight(int64_t nowNs) const {
+    return unwrappedTicks(nowNs) % clock::ticksPerDay;
+}
+
+int64_t Platform::nextTickNs(int64_t nowNs) const {
+    const int64_t next = clock::nsAtTicks(unwrappedTicks(nowNs) + 1) - startOfDayNs();
+    return next - nowNs;
+}
+
+double Platform::timeOfDay() {
+    pump(true);
+    return static_cast<double>(clock::hundredthsAtTick(ticksSinceMidnight(monotonicNs()))) / 100.0;
+}
+
+std::string Platform::date() {
+    const int64_t midnightsPassed = unwrappedTicks(monotonicNs()) / clock::ticksPerDay;
+    return dateAfterDays(startDate(), midnightsPassed);
+}
+
+int64_t Platform::monotonicNs() const {
+    return std::max(backendNowNs(), busFreeNs_.load());
+}
+
+// --- Ports ------------------------------------------------------------------------------
+
+void Platform::outPort(uint16_t port, uint8_t value) {
+    noteActivity();
+    const auto found = ports_.find(port);
+    if (found == ports_.end())
+        return;
+    const std::lock_guard lock(audioMutex_);
+    const int64_t stampNs = monotonicNs();
+    const int64_t busyNs = found->second->write(port, value, stampNs);
+    busFreeNs_ = stampNs + std::max<int64_t>(busyNs, 0);
+}
+
+void Platform::attachPortDevice(uint16_t port, PortDevice* device) {
+    ports_[port] = device;
+}
+
+void Platform::detachPortDevice(PortDevice* device) {
+    std::erase_if(ports_, [device](const auto& entry) { return entry.second == device; });
+}
+
+void Platform::setAudioSource(AudioSource* source) {
+    const std::lock_guard lock(audioMutex_);
+    audioSource_ = source;
+}
+
+// --- Environment and files --------------------------------------------------------------
+
+std::optional<std::string> Platform::environment(const char* name) const {
+    const char* value = std::getenv(name);
+    if (value == nullptr)
+        return std::nullopt;
+    return std::string(value);
+}
+
+std::filesystem::path Platform::findDataFile(std::string_view name) const {
+    std::vector<std::filesystem::path> places;
+    if (files_.dataDirOverride) {
+        places.push_back(*files_.dataDirOverride);
+    } else {
+        places.push_back(".");
+        places.insert(places.end(), files_.dataDirs.begin(), files_.dataDirs.end());
+    }
+    std::string searched;
+    for (const auto& dir : places) {
+        const std::filesystem::path candidate = dir / std::filesystem::path(name);
+        std::error_code error;
+        if (std::filesystem::is_regular_file(candidate, error))
+            return candidate;
+        searched += (searched.empty() ? "" : ", ") + dir.string();
+    }
+    throw FatalError("cannot find " + std::string(name) + " (looked in " + searched + ")");
+}
+
+std::filesystem::path Platform::savePath(std::string_view name) const {
+    return files_.saveDir / std::filesystem::path(name);
+}
+
+// --- Observation ------------------------------------------------------------------------
+
+void Platform::notePhase(std::string_view phaseName) {
+    trace("phase " + std::string(phaseName));
+}
+
+void Platform::trace(std::string_view event) {
+    if (traceSink_)
+        traceSink_(static_cast<double>(monotonicNs()) / 1e9, event);
+}
+
+void Platform::setTraceSink(std::function<void(double seconds, std::string_view line)> sink) {
+    traceSink_ = std::move(sink);
+}
+
+// --- Waiting ----------------------------------------------------------------------------
+
+// The reading restarts at 0 at midnight; each wrap adds a day to the later readings, so a
+// wait across midnight lasts as long as any other.
+void waitSeconds(Platform& platform, double seconds) {
+    const double start = platform.timeOfDay();
+    double previous = start;
+    double dayOffset = 0.0;
+    while (true) {
+        const double now = platform.timeOfDay();
+        if (now < previous)
+            dayOffset += 86'400.0;
+        previous = now;
+        // Readings are whole hundredths; the small margin keeps "more than" exact for
+        // durations given in hundredths, such as 0.11, despite binary rounding.
+        const double elapsedHundredths = std::round((now + dayOffset - start) * 100.0);
+        if (elapsedHundredths > seconds * 100.0 + 1e-6)
+            return;
+    }
+}
+
+}  // namespace vorn

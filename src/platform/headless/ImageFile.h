@@ -1,0 +1,17 @@
+// Writing a shown frame as a PNG file.
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+
+namespace vorn {
+
+// Writes `argb` (width * height pixels, 0xAARRGGBB) as an 8-bit RGB PNG. Returns an empty
+// string on success, otherwise what went wrong.
+std::string writePng(const std::filesystem::path& path, std::span<const uint32_t> argb, int width,
+                     int height);
+
+}  // namespace vorn

@@ -1,0 +1,247 @@
+// The headless script language: parsing a script text into timed input steps.
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "platform/headless/Script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <sstream>
+
+#include "platform/CodePage437.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr double clickHoldSeconds = 0.05;
+constexpr double typingGapSeconds = 0.05;
+constexpr double defaultUntilSeconds = 60.0;
+
+struct Line {
+    int number = 0;
+    std::string command;
+    std::string rest;                // everything after the command word, leading blanks removed
+    std::vector<std::string> words;  // the words of `rest`
+};
+
+[[noreturn]] void fail(const Line& line, const std::string& message) {
+    throw ScriptError("script line " + std::to_string(line.number) + ": " + message);
+}
+
+std::string trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t\r");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+std::string uppercase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+double parseSeconds(const Line& line, const std::string& word) {
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (error != std::errc{} || end != word.data() + word.size() || !std::isfinite(value) ||
+        value < 0.0) {
+        fail(line, "'" + word + "' is not a number of seconds");
+    }
+    return value;
+}
+
+int parseCoordinate(const Line& line, const std::string& word, int limit) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (error != std::errc{} || end != word.data() + word.size() || value < 0 || value >= limit) {
+        fail(line, "'" + word + "' is not a coordinate from 0 to " + std::to_string(limit - 1));
+    }
+    return value;
+}
+
+void expectWords(const Line& line, std::size_t least, std::size_t most, const char* usage) {
+    if (line.words.size() < least || line.words.size() > most)
+        fail(line, std::string("expected: ") + usage);
+}
+
+int buttonBitOf(const Line& line) {
+    if (line.words.empty() || line.words[0] == "left")
+        return 1;
+    if (line.words[0] == "right")
+        return 2;
+    if (line.words[0] == "middle")
+        return 4;
+    fail(line, "unknown button '" + line.words[0] + "' (left, right or middle)");
+}
+
+Key keyNamed(const Line& line, const std::string& name) {
+    static const std::map<std::string, Key> named = {
+        {"ENTER", {13, 0x1C}},     {"ESC", {27, 0x01}},       {"BACKSPACE", {8, 0x0E}},
+        {"TAB", {9, 0x0F}},        {"SPACE", {32, 0x39}},     {"UP", {0, scan::Up}},
+        {"DOWN", {0, scan::Down}}, {"LEFT", {0, scan::Left}}, {"RIGHT", {0, scan::Right}},
+        {"F11", {0, scan::F11}},   {"F12", {0, scan::F12}},
+    };
+    const auto characters =
+        std::count_if(name.begin(), name.end(), [](unsigned char c) { return (c & 0xC0) != 0x80; });
+    if (characters == 1) {
+        const std::string bytes = utf8ToCp437(name);
+        if (bytes.size() != 1)
+            fail(line, "'" + name + "' cannot be typed in code page 437");
+        return Key{static_cast<uint8_t>(bytes[0]), 0};
+    }
+    const std::string upper = uppercase(name);
+    if (const auto found = named.find(upper); found != named.end())
+        return found->second;
+    if (upper.size() >= 2 && upper[0] == 'F') {
+        int number = 0;
+        const auto [end, error] =
+            std::from_chars(upper.data() + 1, upper.data() + upper.size(), number);
+        if (error == std::errc{} && end == upper.data() + upper.size() && number >= 1 &&
+            number <= 10) {
+            return Key{0, static_cast<uint8_t>(scan::F1 + number - 1)};
+        }
+    }
+    fail(line, "unknown key '" + name + "'");
+}
+
+ScriptStep step(const Line& line, ScriptStep::Kind kind) {
+    ScriptStep s;
+    s.kind = kind;
+    s.line = line.number;
+    return s;
+}
+
+void parseStartSetting(const Line& line, Script& script) {
+    expectWords(line, 1, 1, line.command == "date" ? "date MM-DD-YYYY" : "time HH:MM:SS.hh");
+    const std::string& value = line.words[0];
+    if (line.command == "date") {
+        unsigned month = 0, day = 0, year = 0;
+        char tail = 0;
+        if (value.size() != 10 ||
+            std::sscanf(value.c_str(), "%2u-%2u-%4u%c", &month, &day, &year, &tail) != 3 ||
+            month < 1 || month > 12 || day < 1 || day > 31) {
+            fail(line, "'" + value + "' is not a date MM-DD-YYYY");
+        }
+        script.startDate = value;
+        return;
+    }
+    unsigned hours = 0, minutes = 0, seconds = 0, hundredths = 0;
+    char tail = 0;
+    if (value.size() != 11 ||
+        std::sscanf(value.c_str(), "%2u:%2u:%2u.%2u%c", &hours, &minutes, &seconds, &hundredths,
+                    &tail) != 4 ||
+        hours > 23 || minutes > 59 || seconds > 59) {
+        fail(line, "'" + value + "' is not a time HH:MM:SS.hh");
+    }
+    script.startTimeOfDaySeconds = hours * 3600.0 + minutes * 60.0 + seconds + hundredths / 100.0;
+}
+
+void parseUntil(const Line& line, const std::vector<std::string>& knownPhases, Script& script) {
+    expectWords(line, 1, 2, "until PHASE [SECONDS]");
+    ScriptStep s = step(line, ScriptStep::Kind::until);
+    s.text = line.words[0];
+    if (!knownPhases.empty() &&
+        std::find(knownPhases.begin(), knownPhases.end(), s.text) == knownPhases.end()) {
+        std::string choices;
+        for (const auto& name : knownPhases)
+            choices += (choices.empty() ? "" : ", ") + name;
+        fail(line, "unknown phase '" + s.text + "' (one of " + choices + ")");
+    }
+    s.seconds = line.words.size() > 1 ? parseSeconds(line, line.words[1]) : defaultUntilSeconds;
+    script.steps.push_back(s);
+}
+
+void parseCommand(const Line& line, const std::vector<std::string>& knownPhases, Script& script) {
+    using Kind = ScriptStep::Kind;
+    const std::string& c = line.command;
+    if (c == "wait") {
+        expectWords(line, 1, 1, "wait SECONDS");
+        ScriptStep s = step(line, Kind::wait);
+        s.seconds = parseSeconds(line, line.words[0]);
+        script.steps.push_back(s);
+    } else if (c == "move" || c == "click") {
+        expectWords(line, 2, 2, c == "move" ? "move X Y" : "click X Y");
+        ScriptStep s = step(line, Kind::move);
+        s.x = parseCoordinate(line, line.words[0], Screen::width);
+        s.y = parseCoordinate(line, line.words[1], Screen::height);
+        script.steps.push_back(s);
+        if (c == "click") {
+            script.steps.push_back(step(line, Kind::down));
+            ScriptStep hold = step(line, Kind::wait);
+            hold.seconds = clickHoldSeconds;
+            script.steps.push_back(hold);
+            script.steps.push_back(step(line, Kind::up));
+        }
+    } else if (c == "down" || c == "up") {
+        expectWords(line, 0, 1, "down|up [left|right|middle]");
+        ScriptStep s = step(line, c == "down" ? Kind::down : Kind::up);
+        s.buttonBit = buttonBitOf(line);
+        script.steps.push_back(s);
+    } else if (c == "key") {
+        expectWords(line, 1, 1, "key NAME");
+        ScriptStep s = step(line, Kind::key);
+        s.key = keyNamed(line, line.words[0]);
+        script.steps.push_back(s);
+    } else if (c == "type") {
+        const std::string bytes = utf8ToCp437(line.rest);
+        if (bytes.empty())
+            fail(line, "expected: type TEXT");
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (i > 0) {
+                ScriptStep gap = step(line, Kind::wait);
+                gap.seconds = typingGapSeconds;
+                script.steps.push_back(gap);
+            }
+            ScriptStep s = step(line, Kind::key);
+            s.key = Key{static_cast<uint8_t>(bytes[i]), 0};
+            script.steps.push_back(s);
+        }
+    } else if (c == "until") {
+        parseUntil(line, knownPhases, script);
+    } else if (c == "shot" || c == "wav") {
+        expectWords(line, 1, 1, c == "shot" ? "shot FILE.png" : "wav FILE.wav");
+        ScriptStep s = step(line, c == "shot" ? Kind::shot : Kind::wav);
+        s.text = line.words[0];
+        script.steps.push_back(s);
+    } else {
+        fail(line, "unknown command '" + c + "'");
+    }
+}
+
+}  // namespace
+
+Script parseScript(std::string_view text, const std::vector<std::string>& knownPhases) {
+    Script script;
+    std::istringstream in{std::string(text)};
+    std::string raw;
+    Line line;
+    while (std::getline(in, raw)) {
+        ++line.number;
+        const auto hash = raw.find('#');
+        const std::string content = trimmed(hash == std::string::npos ? raw : raw.substr(0, hash));
+        if (content.empty())
+            continue;
+        const auto blank = content.find_first_of(" \t");
+        line.command = content.substr(0, blank);
+        line.rest = blank == std::string::npos ? std::string() : trimmed(content.substr(blank));
+        line.words.clear();
+        std::istringstream words(line.rest);
+        for (std::string word; words >> word;)
+            line.words.push_back(word);
+
+        if (line.command == "date" || line.command == "time") {
+            if (!script.steps.empty())
+                fail(line, line.command + " must come before every other command");
+            parseStartSetting(line, script);
+        } else {
+            parseCommand(line, knownPhases, script);
+        }
+    }
+    return script;
+}
+
+}  // namespace vorn

@@ -1,0 +1,337 @@
+// The desktop backend: an SDL window, keyboard and mouse, and SDL audio.
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "platform/sdl/SdlPlatform.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <iostream>
+
+#include "platform/CodePage437.h"
+#include "platform/Frame.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr int audioBufferSamples = 512;  // about 10 ms at the FM chip's 49,716 Hz
+// The audio plays this far behind the game's clock, so that every write stamped inside a
+// span has been made before the span is rendered.
+constexpr int64_t audioLatencyNs = 25'000'000;
+// Further behind than this (the device stalled), the player skips ahead; further ahead than
+// the tolerance (its clock runs fast), it stretches one sample per buffer until it is back.
+constexpr int64_t audioCatchUpLimitNs = 250'000'000;
+constexpr int64_t audioDriftToleranceNs = 10'000'000;
+
+struct SdlKey {
+    SDL_Keycode sym;
+    Key key;
+};
+
+// Keys that produce no text: control characters and extended keys with their PC scan codes.
+constexpr SdlKey keyTable[] = {
+    {SDLK_RETURN, {13, 0x1C}},    {SDLK_KP_ENTER, {13, 0x1C}},  {SDLK_BACKSPACE, {8, 0x0E}},
+    {SDLK_ESCAPE, {27, 0x01}},    {SDLK_TAB, {9, 0x0F}},        {SDLK_F1, {0, scan::F1}},
+    {SDLK_F2, {0, scan::F1 + 1}}, {SDLK_F3, {0, scan::F1 + 2}}, {SDLK_F4, {0, scan::F4}},
+    {SDLK_F5, {0, scan::F1 + 4}}, {SDLK_F6, {0, scan::F1 + 5}}, {SDLK_F7, {0, scan::F1 + 6}},
+    {SDLK_F8, {0, scan::F1 + 7}}, {SDLK_F9, {0, scan::F1 + 8}}, {SDLK_F10, {0, scan::F1 + 9}},
+    {SDLK_F11, {0, scan::F11}},   {SDLK_F12, {0, scan::F12}},   {SDLK_UP, {0, scan::Up}},
+    {SDLK_DOWN, {0, scan::Down}}, {SDLK_LEFT, {0, scan::Left}}, {SDLK_RIGHT, {0, scan::Right}},
+    {SDLK_HOME, {0, 0x47}},       {SDLK_END, {0, 0x4F}},        {SDLK_PAGEUP, {0, 0x49}},
+    {SDLK_PAGEDOWN, {0, 0x51}},   {SDLK_INSERT, {0, 0x52}},     {SDLK_DELETE, {0, 0x53}},
+};
+
+std::optional<Key> keyFor(SDL_Keycode sym) {
+    for (const SdlKey& entry : keyTable) {
+        if (entry.sym == sym)
+            return entry.key;
+    }
+    return std::nullopt;
+}
+
+int buttonBitFor(uint8_t sdlButton) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT:
+            return 1;
+        case SDL_BUTTON_RIGHT:
+            return 2;
+        case SDL_BUTTON_MIDDLE:
+            return 4;
+        default:
+            return 0;
+    }
+}
+
+[[noreturn]] void failWithSdlError(const std::string& what) {
+    throw FatalError(what + ": " + SDL_GetError());
+}
+
+int largestFittingScale() {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+        return 1;
+    return std::max(1, std::min(usable.w / Screen::width, usable.h / Screen::height));
+}
+
+}  // namespace
+
+struct SdlPlatform::Sdl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    SDL_AudioDeviceID audioDevice = 0;
+};
+
+SdlPlatform::SdlPlatform(FileLocations files, SdlOptions options)
+    : Platform(std::move(files)),
+      sdl_(std::make_unique<Sdl>()),
+      options_(options),
+      frame_(static_cast<std::size_t>(Screen::width) * Screen::height) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    startTimeOfDaySeconds_ = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
+    char date[16];
+    std::strftime(date, sizeof date, "%m-%d-%Y", &local);
+    startDate_ = date;
+
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        failWithSdlError("cannot open the display");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    const int scale = options_.scale > 0 ? options_.scale : largestFittingScale();
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options_.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    sdl_->window = SDL_CreateWindow("vorn", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    Screen::width * scale, Screen::height * scale, flags);
+    if (!sdl_->window)
+        failWithSdlError("cannot open the window");
+    sdl_->renderer = SDL_CreateRenderer(sdl_->window, -1, 0);
+    if (!sdl_->renderer)
+        failWithSdlError("cannot draw into the window");
+    SDL_RenderSetLogicalSize(sdl_->renderer, Screen::width, Screen::height);
+    SDL_RenderSetIntegerScale(sdl_->renderer, SDL_TRUE);
+    sdl_->texture = SDL_CreateTexture(sdl_->renderer, SDL_PIXELFORMAT_ARGB8888,
+                                      SDL_TEXTUREACCESS_STREAMING, Screen::width, Screen::height);
+    if (!sdl_->texture)
+        failWithSdlError("cannot create the screen texture");
+
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(sdl_->window, &mode) == 0 && mode.refresh_rate > 0) {
+        refreshIntervalNs_ = 1'000'000'000 / mode.refresh_rate;
+    }
+    SDL_ShowCursor(SDL_DISABLE);  // the game draws its own cursor, only while it is shown
+    SDL_StartTextInput();
+}
+
+SdlPlatform::~SdlPlatform() {
+    // The audio thread must stop before anything it reads goes away.
+    if (sdl_->audioDevice != 0)
+        SDL_CloseAudioDevice(sdl_->audioDevice);
+    if (sdl_->texture)
+        SDL_DestroyTexture(sdl_->texture);
+    if (sdl_->renderer)
+        SDL_DestroyRenderer(sdl_->renderer);
+    if (sdl_->window)
+        SDL_DestroyWindow(sdl_->window);
+    SDL_Quit();
+}
+
+int64_t SdlPlatform::backendNowNs() const {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() -
+                                                                start_)
+        .count();
+}
+
+// --- Events -------------------------------------------------------------------------------
+
+void SdlPlatform::pumpBackend(std::optional<int64_t> sleepUntilNs) {
+    SDL_Event event;
+    if (sleepUntilNs) {
+        int64_t untilNs = *sleepUntilNs;
+        // A frame held back by the refresh limit must still be shown while idling.
+        if (frameChanged())
+            untilNs = std::min(untilNs, lastPresentNs_ + refreshIntervalNs_);
+        const int64_t waitNs = untilNs - monotonicNs();
+        if (waitNs > 0) {
+            const int timeoutMs =
+                static_cast<int>(std::min<int64_t>((waitNs + 999'999) / 1'000'000, 1000));
+            if (SDL_WaitEventTimeout(&event, timeoutMs))
+                handleEvent(&event);
+        }
+    }
+    while (SDL_PollEvent(&event))
+        handleEvent(&event);
+}
+
+void SdlPlatform::handleEvent(const void* untypedEvent) {
+    const SDL_Event& event = *static_cast<const SDL_Event*>(untypedEvent);
+    switch (event.type) {
+        case SDL_QUIT:
+            onCloseRequested();
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+                onCloseRequested();
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                exposed_ = true;
+            }
+            break;
+        case SDL_KEYDOWN: {
+            const SDL_Keycode sym = event.key.keysym.sym;
+            if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT)) {
+                if (!event.key.repeat)
+                    toggleFullscreen();
+                break;
+            }
+            if (const auto key = keyFor(sym))
+                onKeyPressed(*key);
+            break;
+        }
+        case SDL_TEXTINPUT:
+            for (const char byte : utf8ToCp437(event.text.text)) {
+                // Control codes come from key events; text gives printable characters only.
+                if (static_cast<uint8_t>(byte) >= 0x20)
+                    onKeyPressed(Key{static_cast<uint8_t>(byte), 0});
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            onMouseMoved(event.motion.x, event.motion.y);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            onMouseMoved(event.button.x, event.button.y);
+            if (const int bit = buttonBitFor(event.button.button))
+                onMouseButton(bit, event.type == SDL_MOUSEBUTTONDOWN);
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlPlatform::toggleFullscreen() {
+    const bool isFullscreen =
+        (SDL_GetWindowFlags(sdl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(sdl_->window, isFullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    exposed_ = true;
+}
+
+// --- Presentation -------------------------------------------------------------------------
+
+bool SdlPlatform::frameChanged() const {
+    const bool cursorShown = mouseVisibilityCounter() == 0;
+    const MouseState mouse = currentMouse();
+    const bool cursorMoved = cursorShown && (mouse.x != shownMouse_.x || mouse.y != shownMouse_.y);
+    return exposed_ || screen().revision() != shownRevision_ || cursorShown != shownCursor_ ||
+           cursorMoved;
+}
+
+void SdlPlatform::present() {
+    if (!frameChanged())
+        return;
+    const int64_t nowNs = backendNowNs();
+    if (nowNs - lastPresentNs_ < refreshIntervalNs_ && !exposed_)
+        return;
+
+    const bool cursorShown = mouseVisibilityCounter() == 0;
+    const MouseState mouse = currentMouse();
+    std::optional<CursorPosition> cursor;
+    if (cursorShown)
+        cursor = CursorPosition{mouse.x, mouse.y};
+    renderFrame(screen(), cursor, frame_);
+    SDL_UpdateTexture(sdl_->texture, nullptr, frame_.data(),
+                      Screen::width * static_cast<int>(sizeof(uint32_t)));
+    SDL_SetRenderDrawColor(sdl_->renderer, 0, 0, 0, 255);
+    SDL_RenderClear(sdl_->renderer);
+    SDL_RenderCopy(sdl_->renderer, sdl_->texture, nullptr, nullptr);
+    SDL_RenderPresent(sdl_->renderer);
+
+    shownRevision_ = screen().revision();
+    shownCursor_ = cursorShown;
+    shownMouse_ = mouse;
+    exposed_ = false;
+    lastPresentNs_ = nowNs;
+}
+
+// --- Audio --------------------------------------------------------------------------------
+
+void SdlPlatform::setAudioSource(AudioSource* source) {
+    Platform::setAudioSource(source);
+    if (!source || !options_.sound || audioUnavailable_)
+        return;
+    if (sdl_->audioDevice != 0 && audioRateHz_ == source->sampleRateHz())
+        return;
+    openAudio(source->sampleRateHz());
+}
+
+void SdlPlatform::openAudio(int sampleRateHz) {
+    if (sdl_->audioDevice != 0) {
+        SDL_CloseAudioDevice(sdl_->audioDevice);
+        sdl_->audioDevice = 0;
+    }
+    if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::cerr << "vorn: no audio (" << SDL_GetError() << "); playing on without sound\n";
+        audioUnavailable_ = true;
+        return;
+    }
+    SDL_AudioSpec wanted{};
+    wanted.freq = sampleRateHz;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 1;
+    wanted.samples = audioBufferSamples;
+    wanted.callback = &SdlPlatform::audioCallback;
+    wanted.userdata = this;
+    SDL_AudioSpec obtained{};
+    {
+        const std::lock_guard lock(audioMutex());
+        audioRateHz_ = sampleRateHz;
+        audioStartNs_.reset();
+        audioSamplesPlayed_ = 0;
+    }
+    // No changes allowed: SDL converts to whatever the device needs.
+    sdl_->audioDevice = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (sdl_->audioDevice == 0) {
+        std::cerr << "vorn: no audio device (" << SDL_GetError() << "); playing on without sound\n";
+        audioUnavailable_ = true;
+        return;
+    }
+    SDL_PauseAudioDevice(sdl_->audioDevice, 0);
+}
+
+void SdlPlatform::audioCallback(void* self, uint8_t* stream, int length) {
+    static_cast<SdlPlatform*>(self)->fillAudio(reinterpret_cast<int16_t*>(stream),
+                                               static_cast<std::size_t>(length) / sizeof(int16_t));
+}
+
+// Renders the span that ends a fixed latency before the game's clock. Successive spans
+// follow each other without gaps; only a player that fell far behind skips ahead.
+void SdlPlatform::fillAudio(int16_t* out, std::size_t count) {
+    std::fill(out, out + count, int16_t{0});
+    const std::lock_guard lock(audioMutex());
+    AudioSource* source = audioSource();
+    if (!source || source->sampleRateHz() != audioRateHz_ || count == 0)
+        return;
+
+    const auto rate = static_cast<uint64_t>(audioRateHz_);
+    const auto spanNs = static_cast<int64_t>(count * 1'000'000'000ull / rate);
+    const int64_t wantedStartNs = monotonicNs() - audioLatencyNs - spanNs;
+    auto positionNs = [&] {
+        return *audioStartNs_ + static_cast<int64_t>(audioSamplesPlayed_ * 1'000'000'000ull / rate);
+    };
+    if (!audioStartNs_ || wantedStartNs - positionNs() > audioCatchUpLimitNs) {
+        audioStartNs_ = std::max<int64_t>(wantedStartNs, audioStartNs_ ? positionNs() : 0);
+        audioSamplesPlayed_ = 0;
+    }
+    std::size_t rendered = count;
+    if (positionNs() - wantedStartNs > audioDriftToleranceNs && count > 1)
+        rendered = count - 1;
+    source->render(positionNs(), out, rendered);
+    if (rendered < count)
+        out[count - 1] = out[rendered - 1];
+    audioSamplesPlayed_ += rendered;
+}
+
+}  // namespace vorn

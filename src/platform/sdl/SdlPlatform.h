@@ -1,0 +1,71 @@
+// The desktop backend: an SDL window, keyboard and mouse, and SDL audio.
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+
+namespace vorn {
+
+struct SdlOptions {
+    int scale = 0;  // window pixels per screen pixel; 0 picks the largest that fits the desktop
+    bool fullscreen = false;
+    bool sound = true;  // false: never open an audio device
+};
+
+class SdlPlatform : public Platform {
+public:
+    // Opens the window. Throws FatalError when there is no usable display.
+    SdlPlatform(FileLocations files, SdlOptions options);
+    ~SdlPlatform() override;
+
+    // Opens the audio device for the source's rate the first time a source is set (unless
+    // sound is off). Without a usable device, says so once on stderr and stays silent.
+    void setAudioSource(AudioSource* source) override;
+
+protected:
+    int64_t backendNowNs() const override;
+    void pumpBackend(std::optional<int64_t> sleepUntilNs) override;
+    void present() override;
+    double startTimeOfDaySeconds() const override { return startTimeOfDaySeconds_; }
+    std::string startDate() const override { return startDate_; }
+
+private:
+    struct Sdl;  // SDL objects, kept out of this header
+
+    void handleEvent(const void* event);
+    void toggleFullscreen();
+    bool frameChanged() const;
+    void openAudio(int sampleRateHz);
+    static void audioCallback(void* self, uint8_t* stream, int length);
+    void fillAudio(int16_t* out, std::size_t count);
+
+    std::unique_ptr<Sdl> sdl_;
+    SdlOptions options_;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    double startTimeOfDaySeconds_ = 0.0;
+    std::string startDate_;
+
+    // Presentation state: what the last shown frame was made of.
+    std::vector<uint32_t> frame_;
+    uint64_t shownRevision_ = ~uint64_t{0};
+    bool shownCursor_ = false;
+    MouseState shownMouse_;
+    bool exposed_ = true;
+    int64_t lastPresentNs_ = 0;
+    int64_t refreshIntervalNs_ = 1'000'000'000 / 60;
+
+    // Audio, touched only under `audioMutex()` once the device runs.
+    int audioRateHz_ = 0;
+    bool audioUnavailable_ = false;
+    std::optional<int64_t> audioStartNs_;
+    uint64_t audioSamplesPlayed_ = 0;
+};
+
+}  // namespace vorn

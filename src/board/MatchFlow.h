@@ -5,18 +5,26 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <utility>
+#include <string_view>
+
+#include "board/Board.h"
 
 namespace vorn {
 
 // How a match ended, as the trace reports it ("end HOW").
 enum class MatchEnding { None, ComputerFive, HumanFiveEvaluation, HumanFiveScan, Draw };
 
+// The trace word of an ending: "computerFive", "humanFiveEvaluation", "humanFiveScan", "draw".
+std::string_view endingName(MatchEnding ending);
+
 struct MatchFlow {
     int32_t humanMoveX = 0;  // the cell the human just clicked, for the computer's turn
     int32_t humanMoveY = 0;
     std::string winnerName;
-    std::array<std::pair<int32_t, int32_t>, 5> blinkList{};  // entries 1..4 used
+    // The stones of the computer's five beyond the winning stone, nearest first; fewer than
+    // four only when no five could be found around it, and then only that stone blinks.
+    std::array<BoardCell, 4> blinkList{};
+    int32_t blinkLength = 0;
     MatchEnding ending = MatchEnding::None;
 };
 

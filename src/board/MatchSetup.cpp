@@ -1,0 +1,70 @@
+// Opening a match and each human turn: startMatch, openMatch, startTurn.
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include <string>
+
+#include "app/Game.h"
+#include "board/Match.h"
+
+namespace vorn {
+
+namespace {
+
+// The computer's opening stone at levels 3 and 4, in the middle of the board.
+constexpr BoardCell openingStone{16, 11};
+
+// The 385th turn can only begin once all 768 cells are taken (384 stones each).
+constexpr int32_t lastTurnOfFullBoard = Board::columns * Board::rows / 2;
+
+}  // namespace
+
+Phase startMatch(Game& game) {
+    game.platform.mouseHide();
+    game.platform.random().seedFromTime(game.platform.timeOfDay());
+
+    MatchState& match = game.match;
+    match.turnNumber = 0;
+    // Minimum at the far edge and maximum 0: the window is empty until the first stone
+    // widens it.
+    match.searchMinX = Board::columns;
+    match.searchMinY = Board::rows;
+    match.searchMaxX = 0;
+    match.searchMaxY = 0;
+    match.computerWinFound = 0;
+    match.humanWon = 0;
+    game.flow.ending = MatchEnding::None;
+    game.board.clear();
+    return Phase::BoardScreen;
+}
+
+Phase openMatch(Game& game) {
+    game.platform.mouseShow();
+    MatchState& match = game.match;
+    match.turnNumber = 0;
+    match.fourBonusHold = 0;
+    // At levels 3 and 4 the computer opens every other match. Its stone is drawn by the
+    // first human turn, and it does not widen the search window.
+    if (game.settings.level > 2 && match.computerStarts == 0) {
+        match.computerStarts = 1;
+        match.lastX = openingStone.x;
+        match.lastY = openingStone.y;
+        game.board.set(openingStone.x, openingStone.y, CellComputer);
+        match.stoneColour = 4;
+        game.platform.trace("computer " + std::to_string(openingStone.x) + " " +
+                            std::to_string(openingStone.y));
+    } else {
+        match.computerStarts = 0;
+    }
+    return Phase::TurnStart;
+}
+
+Phase startTurn(Game& game) {
+    for (int i = 1; i <= 30; ++i) {
+        game.opponent.shortList[i].lookAheadTotal = 0;
+    }
+    game.opponent.shortListSize = 30;
+    game.match.computerWon = 0;
+    ++game.match.turnNumber;
+    return game.match.turnNumber > lastTurnOfFullBoard ? Phase::Draw : Phase::HumanInput;
+}
+
+}  // namespace vorn

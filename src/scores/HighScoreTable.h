@@ -24,8 +24,8 @@ struct HighScoreEntry {
 };
 
 struct HighScoreTable {
-    int32_t soundSetting = 0;  // 1 off, 2 on; 0 only in a new file
-    std::string storedMonth;   // "" or two digits
+    int32_t soundSetting = 0;               // 1 off, 2 on; 0 only in a new file
+    std::string storedMonth;                // "" or two digits
     std::array<HighScoreEntry, 11> rows{};  // rows[1]..rows[10]; rows[0] unused
     HighScoreEntry& row(int i) { return rows.at(i); }
     const HighScoreEntry& row(int i) const { return rows.at(i); }

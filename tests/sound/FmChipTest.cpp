@@ -1,0 +1,125 @@
+// FM chip access: the ports from BLASTER and the register writes the game makes.
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include "sound/SoundFixture.h"
+
+namespace vorn {
+namespace {
+
+using test::registerWrites;
+
+struct BlasterCase {
+    std::optional<std::string_view> blaster;
+    int32_t basePort;
+};
+
+class BlasterValue : public testing::TestWithParam<BlasterCase> {};
+
+TEST_P(BlasterValue, GivesTheBasePort) {
+    EXPECT_EQ(fmBasePortFromBlaster(GetParam().blaster), GetParam().basePort);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BlasterValue,
+    testing::Values(BlasterCase{std::nullopt, 544}, BlasterCase{"", 544},
+                    BlasterCase{"A220 I5 D1 T4", 544}, BlasterCase{"A240 I7 D1 T6", 576},
+                    BlasterCase{"a220 I5", 544},  // lower case is not recognised
+                    BlasterCase{"I5 D1 T4", 544}, BlasterCase{"I5 D1 T4 A", 544},
+                    BlasterCase{"A220 I5 D1 A240 T6", 576},  // the last A counts
+                    BlasterCase{"A000 I5", 544},             // zero means the default
+                    BlasterCase{"A2", 2},                    // fewer than three characters
+                    BlasterCase{"A2405", 576},               // three characters at most
+                    BlasterCase{"A2a0", 0x2A0},              // hex digits of either case
+                    BlasterCase{"A22 I5", 0x22}));           // digits up to a non-digit
+
+class BlasterEnvironment : public test::SoundGame {
+protected:
+    void TearDown() override { unsetenv("BLASTER"); }
+};
+
+TEST_F(BlasterEnvironment, SetsTheSelectAndDataPortsBesideTheBase) {
+    setenv("BLASTER", "A240 I7 D1 T6", 1);
+    findFmBasePort(game);
+    EXPECT_EQ(game.sound.fmBasePort, 576);
+    EXPECT_EQ(game.sound.fmSelectPort, 584);
+    EXPECT_EQ(game.sound.fmDataPort, 585);
+    unsetenv("BLASTER");
+    findFmBasePort(game);
+    EXPECT_EQ(game.sound.fmSelectPort, 552);
+    EXPECT_EQ(game.sound.fmDataPort, 553);
+}
+
+TEST_F(BlasterEnvironment, TheCardListensWhereverBlasterPutsIt) {
+    setenv("BLASTER", "A240 I7 D1 T6", 1);
+    findFmBasePort(game);
+    installFmCard(game, SoundOptions{});
+    ASSERT_TRUE(game.sound.card);
+    EXPECT_EQ(game.sound.card->selectPort(), 584);
+    EXPECT_EQ(game.sound.card->dataPort(), 585);
+    // Each write holds the bus for the chip's settle times.
+    const int64_t beforeNs = platform.monotonicNs();
+    writeFmRegister(game, 0xB0, 0);
+    EXPECT_GE(platform.monotonicNs() - beforeNs, FmCard::selectSettleNs + FmCard::dataSettleNs);
+    game.sound.card.reset();
+}
+
+using FmChipWrites = test::SoundGame;
+
+TEST_F(FmChipWrites, OnlyTheLowBytesReachTheChipAndEachWriteIsTraced) {
+    std::vector<std::string> trace;
+    platform.setTraceSink([&](double, std::string_view line) { trace.emplace_back(line); });
+    writeFmRegister(game, 0x1A0, 16000);  // 16000 = 0x3E80
+    EXPECT_EQ(ports.writes, registerWrites({{0xA0, 0x80}}));
+    EXPECT_EQ(trace, std::vector<std::string>{"fm 160 128"});
+}
+
+TEST_F(FmChipWrites, ClearingWritesZeroToRegisters0To224InOrder) {
+    clearFmRegisters(game);
+    ASSERT_EQ(ports.writes.size(), 225u);
+    for (int reg = 0; reg <= 224; ++reg) {
+        EXPECT_EQ(ports.writes[reg].reg, reg);
+        EXPECT_EQ(ports.writes[reg].value, 0);
+    }
+}
+
+TEST_F(FmChipWrites, SilencingKeysOffVoices0To2) {
+    silenceFmVoices(game);
+    EXPECT_EQ(ports.writes, registerWrites({{0xB0, 0}, {0xB1, 0}, {0xB2, 0}}));
+}
+
+class FmCardInstall : public test::SoundGame {};
+
+TEST_F(FmCardInstall, AnUnknownCoreIsAnErrorThatNamesTheChoices) {
+    SoundOptions options;
+    options.oplCore = "ymf262";
+    try {
+        installFmCard(game, options);
+        FAIL() << "no error";
+    } catch (const FatalError& error) {
+        EXPECT_NE(std::string(error.what()).find("ymf262"), std::string::npos);
+        EXPECT_NE(std::string(error.what()).find("nuked, mame"), std::string::npos);
+    }
+}
+
+TEST_F(FmCardInstall, CaptureRecordsTheGamesWritesWhenTheCardGoesAway) {
+    const auto path = std::filesystem::temp_directory_path() / "vorn-install-capture.dro";
+    SoundOptions options;
+    options.captureDroPath = path.string();
+    options.noSound = true;
+    platform.detachPortDevice(&ports);
+    installFmCard(game, options);
+    silenceFmVoices(game);
+    game.sound.card.reset();
+    // Header (26 bytes), the code table, and three register pairs.
+    const auto size = std::filesystem::file_size(path);
+    EXPECT_GT(size, 26u + 6u);
+    std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace vorn

@@ -35,8 +35,8 @@ void checkImageBlock(std::span<const uint8_t> block, std::string_view fileName) 
     }
     const int widthPixels = littleEndian16(block.data());
     const int heightRows = littleEndian16(block.data() + 2);
-    const int needed = imageBlockBytes(widthPixels, heightRows);
-    if (static_cast<std::size_t>(needed) > block.size()) {
+    const int64_t needed = imageBlockBytes(widthPixels, heightRows);
+    if (needed > static_cast<int64_t>(block.size())) {
         failStrip(fileName, "image block of " + std::to_string(widthPixels) + " x " +
                                 std::to_string(heightRows) + " pixels needs " +
                                 std::to_string(needed) + " bytes, file holds " +

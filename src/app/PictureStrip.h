@@ -30,11 +30,13 @@ inline constexpr int imageBlockHeaderBytes = 4;
 constexpr int planeRowBytes(int widthPixels) {
     return (widthPixels + 7) / 8;
 }
-// Bytes of an image block: its 4-byte size header and four plane rows per pixel row.
-constexpr int imageBlockBytes(int widthPixels, int heightRows) {
-    return imageBlockHeaderBytes + heightRows * 4 * planeRowBytes(widthPixels);
+// Bytes of an image block: its 4-byte size header and four plane rows per pixel row. Wide
+// enough for any width and height a block header can state.
+constexpr int64_t imageBlockBytes(int widthPixels, int heightRows) {
+    return imageBlockHeaderBytes + int64_t{heightRows} * 4 * planeRowBytes(widthPixels);
 }
-inline constexpr int stripBlockBytes = imageBlockBytes(stripWidthPixels, stripHeightRows);
+inline constexpr int stripBlockBytes =
+    static_cast<int>(imageBlockBytes(stripWidthPixels, stripHeightRows));
 static_assert(stripBlockBytes == 38404);
 
 // The load target: 9,900 four-byte elements, one strip at a time, with room to spare.

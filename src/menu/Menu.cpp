@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "menu/Menu.h"
 
+#include <cmath>
+
 #include "app/Game.h"
 #include "menu/MenuFlow.h"
 #include "menu/MenuRules.h"
@@ -13,7 +15,8 @@ namespace vorn {
 namespace {
 
 constexpr double repeatDelaySeconds = 0.2;
-constexpr double secondsPerDay = 86400.0;
+constexpr int64_t hundredthsPerDay = 8'640'000;
+constexpr int64_t repeatDelayHundredths = 20;
 constexpr int32_t soundOff = 1;
 constexpr int32_t soundOn = 2;
 constexpr uint8_t lowestHandledKey = 8;
@@ -35,14 +38,15 @@ constexpr PaletteEntry soundUnlit{15, 36, 27};
 constexpr PaletteEntry levelHighUnlit{63, 0, 33};
 constexpr PaletteEntry levelLowUnlit{63, 0, 30};
 
-// The clock reads seconds since midnight, so a span across midnight wraps.
-double secondsSince(double startSeconds, double nowSeconds) {
-    const double elapsed = nowSeconds - startSeconds;
-    return elapsed < 0 ? elapsed + secondsPerDay : elapsed;
+// The clock reads whole hundredths since midnight, so a span across midnight wraps;
+// comparing in hundredths keeps "more than" exact despite binary rounding.
+int64_t hundredthsSince(double startSeconds, double nowSeconds) {
+    const int64_t elapsed = std::llround((nowSeconds - startSeconds) * 100.0);
+    return elapsed < 0 ? elapsed + hundredthsPerDay : elapsed;
 }
 
-void waitSinceAtLeast(Game& game, double startSeconds, double seconds) {
-    while (secondsSince(startSeconds, game.platform.timeOfDay()) <= seconds) {
+void waitSinceMoreThan(Game& game, double startSeconds, int64_t hundredths) {
+    while (hundredthsSince(startSeconds, game.platform.timeOfDay()) <= hundredths) {
     }
 }
 
@@ -112,7 +116,7 @@ MenuNext handleClick(Game& game) {
     if (!game.table.row(1).name.empty()) {
         lookupPlayer(game);
     }
-    waitSinceAtLeast(game, startSeconds, repeatDelaySeconds);
+    waitSinceMoreThan(game, startSeconds, repeatDelayHundredths);
 
     const MouseState& mouse = game.menu.lastMouse;
     if (clickedField(mouse) == MenuField::name) {

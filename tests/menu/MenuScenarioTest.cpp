@@ -1,0 +1,280 @@
+// Scripted runs of the title menu and the name entry: the trace, the file and the screen.
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Game.h"
+#include "app/Phase.h"
+#include "platform/Font.h"
+#include "platform/Frame.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "scores/HighScoreFile.h"
+
+namespace vorn {
+namespace {
+
+// The fields of the title picture, at a point well inside each.
+constexpr const char* clickName = "click 315 215";
+constexpr const char* clickSound = "click 320 420";
+constexpr const char* clickTable = "click 95 95";
+// A quit click is followed by a pause: the end of a script closes the window.
+constexpr const char* clickQuit = "click 95 420\nwait 1";
+constexpr const char* clickLevel = "click 540 160";
+constexpr const char* clickStart = "click 320 300";
+// Somewhere in no field, so that the cursor does not cover the name row in a shot.
+constexpr const char* moveAway = "move 630 470";
+// The title tune lasts 9.875 s.
+constexpr const char* afterTitleTune = "wait 10.5";
+
+struct ShownFrame {
+    std::vector<uint32_t> argb;
+    uint32_t at(int x, int y) const { return argb.at(static_cast<std::size_t>(y) * 640 + x); }
+};
+
+ShownFrame readShot(const std::filesystem::path& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ShownFrame frame;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        ADD_FAILURE() << "cannot read " << path;
+        frame.argb.assign(640 * 480, 0);
+        return frame;
+    }
+    image.format = PNG_FORMAT_BGRA;
+    frame.argb.assign(static_cast<std::size_t>(image.width) * image.height, 0);
+    png_image_finish_read(&image, nullptr, frame.argb.data(), 0, nullptr);
+    for (uint32_t& pixel : frame.argb) {
+        pixel |= 0xFF000000u;
+    }
+    return frame;
+}
+
+uint32_t shownColour(PaletteEntry entry) {
+    return 0xFF000000u | (uint32_t{channel8(entry.red)} << 16) |
+           (uint32_t{channel8(entry.green)} << 8) | channel8(entry.blue);
+}
+
+// Reads text back from the character cells of a frame: a pixel is ink when it differs from
+// the background, taken from the top left pixel of the row's column 30 (blank in every
+// name row). Blank cells read as ' '; a cell matching no glyph reads as '?'.
+std::string textAt(const ShownFrame& frame, int row, int column, int length) {
+    const uint32_t background = frame.at(29 * 8, (row - 1) * 16);
+    std::string text;
+    for (int c = column; c < column + length; ++c) {
+        const int left = (c - 1) * 8;
+        const int top = (row - 1) * 16;
+        char found = '?';
+        for (int code = 0; code < 256 && found == '?'; ++code) {
+            const int candidate = (code + 32) % 256;  // printable glyphs first
+            bool same = true;
+            for (int y = 0; y < 16 && same; ++y) {
+                for (int x = 0; x < 8 && same; ++x) {
+                    const bool glyphInk = (font437[candidate][y] >> (7 - x)) & 1;
+                    same = glyphInk == (frame.at(left + x, top + y) != background);
+                }
+            }
+            if (same) {
+                found = static_cast<char>(candidate);
+            }
+        }
+        text.push_back(found);
+    }
+    return text;
+}
+
+HighScoreTable tableWithSound(int32_t soundSetting) {
+    HighScoreTable table;
+    table.soundSetting = soundSetting;
+    table.storedMonth = "05";  // the scripts run on 05-15-2026
+    return table;
+}
+
+HighScoreTable namedRows(const std::vector<std::pair<std::string, int32_t>>& players,
+                         int32_t soundSetting = 1) {
+    HighScoreTable table = tableWithSound(soundSetting);
+    for (std::size_t i = 0; i < players.size(); ++i) {
+        HighScoreEntry& entry = table.row(static_cast<int>(i) + 1);
+        entry.name = players[i].first;
+        entry.savedLevel = players[i].second;
+        entry.bestScore = 1000 - static_cast<int32_t>(i) * 100;
+    }
+    return table;
+}
+
+class MenuScenario : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        dir_ = std::filesystem::temp_directory_path() / ("vorn_menu_" + name);
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+
+    void seed(const HighScoreTable& table) { writeHighScoreFile(dir_ / "vorn.hsc", table); }
+
+    std::string shotCommand(const std::string& name) const {
+        return "shot " + (dir_ / name).string();
+    }
+    ShownFrame shot(const std::string& name) const { return readShot(dir_ / name); }
+
+    // Runs the game from its start through `script` and keeps the game for inspection.
+    int run(const std::string& script) {
+        HeadlessOptions options;
+        options.script = script;
+        options.files.dataDirs = {VORN_DATA_DIR};
+        options.files.saveDir = dir_;
+        platform_ = std::make_unique<HeadlessPlatform>(options);
+        platform_->setTraceSink(
+            [this](double, std::string_view line) { trace_.emplace_back(line); });
+        game_ = std::make_unique<Game>(*platform_);
+        game_->soundOptions.noSound = true;
+        const int status = platform_->run([this] { return runPhaseLoop(*game_); });
+        EXPECT_EQ(platform_->failure(), "");
+        return status;
+    }
+
+    HighScoreTable file() const { return readHighScoreFile(dir_ / "vorn.hsc"); }
+    const Screen& screen() const { return platform_->screen(); }
+    std::string nameRow(const ShownFrame& frame) const { return textAt(frame, 14, 30, 21); }
+
+    std::vector<std::string> phases() const {
+        std::vector<std::string> names;
+        for (const std::string& line : trace_) {
+            if (line.starts_with("phase ")) {
+                names.push_back(line.substr(6));
+            }
+        }
+        return names;
+    }
+    // Trace lines after the last entry into `phase`.
+    std::vector<std::string> traceAfterLast(const std::string& phase) const {
+        const auto last = std::find(trace_.rbegin(), trace_.rend(), "phase " + phase);
+        return {last.base(), trace_.end()};
+    }
+    static int countStarting(const std::vector<std::string>& lines, const std::string& prefix) {
+        return static_cast<int>(std::count_if(
+            lines.begin(), lines.end(), [&](const auto& l) { return l.starts_with(prefix); }));
+    }
+
+    std::filesystem::path dir_;
+    std::unique_ptr<HeadlessPlatform> platform_;
+    std::unique_ptr<Game> game_;
+    std::vector<std::string> trace_;
+};
+
+// Keys pressed while the menu handles the previous one are lost, so scripted keys leave it
+// time, as typing does.
+std::string keys(std::initializer_list<std::string> names) {
+    std::string text;
+    for (const std::string& name : names) {
+        text += "key " + name + "\nwait 0.1\n";
+    }
+    return text;
+}
+
+std::string lines(std::initializer_list<std::string> steps) {
+    std::string text;
+    for (const std::string& step : steps) {
+        text += step + "\n";
+    }
+    return text;
+}
+
+TEST_F(MenuScenario, FirstRunPlaysTheTitleTuneWithItsBarAndShowsDefaults) {
+    const int status = run(lines({"until Menu", moveAway, "wait 3", shotCommand("tune.png"),
+                                  afterTitleTune, shotCommand("menu.png"), clickQuit}));
+    EXPECT_EQ(status, 0);
+
+    // Three seconds in, the eleventh note is playing (the clock's ticks make the first
+    // notes last 0.165 s and the halves 0.55 s): eleven of the 25 cells are eaten.
+    const ShownFrame during = shot("tune.png");
+    const uint32_t bar = shownColour(screen().paletteEntry(5));
+    EXPECT_NE(during.at(216 + 10 * 8 + 4, 215), bar);
+    EXPECT_EQ(during.at(216 + 11 * 8 + 4, 215), bar);
+    EXPECT_EQ(during.at(410, 215), bar);
+    const ShownFrame after = shot("menu.png");
+    for (int x : {220, 300, 410}) {
+        EXPECT_NE(after.at(x, 215), bar) << x;
+    }
+    EXPECT_EQ(nameRow(after), std::string(21, ' '));
+
+    // Level 2 and sound on.
+    EXPECT_EQ(screen().paletteEntry(8), (PaletteEntry{63, 0, 33}));
+    EXPECT_EQ(screen().paletteEntry(7), (PaletteEntry{63, 0, 30}));
+    EXPECT_EQ(screen().paletteEntry(11), (PaletteEntry{63, 63, 0}));
+    EXPECT_EQ(screen().paletteEntry(12), (PaletteEntry{15, 36, 27}));
+    EXPECT_EQ(file().soundSetting, 2);
+    EXPECT_EQ(game_->sound.tuneProgressBarDone, 1);
+
+    // The quit field saves and ends without silencing the voices.
+    const std::vector<std::string> tail = traceAfterLast("Menu");
+    EXPECT_EQ(tail.back(), "exit 0");
+    EXPECT_EQ(tail.at(tail.size() - 2), "save");
+    EXPECT_EQ(countStarting(tail, "fm 176 0"), 25);  // the tune's key-offs of voice 0 only
+    EXPECT_EQ(phases().back(), "Menu");
+}
+
+TEST_F(MenuScenario, TypedNameIsShownUpperCaseAndEnterStartsTheMatch) {
+    seed(tableWithSound(1));
+    const int status = run(lines({"until Menu", moveAway, "wait 0.5", "type abc", "wait 0.5",
+                                  shotCommand("abc.png"), "key ENTER", "until MatchSetup"}));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(nameRow(shot("abc.png")), "          ABC        ");  // from column 40
+    EXPECT_EQ(game_->settings.playerName, "ABC");
+    EXPECT_EQ(game_->settings.level, 2);
+    const std::vector<std::string> seen = phases();
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "MatchSetup"), seen.end());
+}
+
+TEST_F(MenuScenario, ShortNameIsRefusedUntilAPrintableKeyBeginsANewOne) {
+    seed(tableWithSound(1));
+    const int status = run(
+        lines({"until Menu", moveAway, "wait 0.5", "type ab", "wait 0.1", "key ENTER", "wait 0.5",
+               shotCommand("refused.png"), keys({"ENTER", "ESC", "BACKSPACE", "TAB"}),
+               shotCommand("again.png"), "type x", "wait 0.5", shotCommand("x.png"), clickQuit}));
+    EXPECT_EQ(status, 0);
+    const std::string message = "3 characters please!";
+    EXPECT_EQ(textAt(shot("refused.png"), 14, 31, 20), message);
+    EXPECT_EQ(textAt(shot("again.png"), 14, 31, 20), message);
+    EXPECT_EQ(nameRow(shot("x.png")), "          X          ");
+    EXPECT_EQ(game_->settings.playerName, "X");
+    const std::vector<std::string> seen = phases();
+    EXPECT_EQ(std::find(seen.begin(), seen.end(), "MatchSetup"), seen.end());
+}
+
+TEST_F(MenuScenario, BlanksAroundANameAreShownButNotPartOfIt) {
+    seed(namedRows({{"ABC", 4}}));
+    const int status =
+        run(lines({"until Menu", moveAway, "wait 0.5", keys({"SPACE", "SPACE"}), "type abc",
+                   "wait 0.5", shotCommand("blanks.png"), "key ENTER", "until MatchSetup"}));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(nameRow(shot("blanks.png")), "          ABC        ");  // "  ABC" from column 38
+    // Looked up as ABC, so the stored level is taken over.
+    EXPECT_EQ(game_->settings.playerName, "ABC");
+    EXPECT_EQ(game_->settings.level, 4);
+}
+
+TEST_F(MenuScenario, BackspaceThatLeavesTwoCharactersIsRefused) {
+    seed(tableWithSound(1));
+    const int status =
+        run(lines({"until Menu", moveAway, "wait 0.5", keys({"SPACE", "SPACE"}), "type abc",
+                   "wait 0.1", keys({"BACKSPACE"}), shotCommand("ab.png"), keys({"ENTER"}),
+                   "wait 0.5", shotCommand("refused.png"), clickQuit}));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(nameRow(shot("ab.png")), "           AB        ");  // "  AB" from column 39
+    EXPECT_EQ(textAt(shot("refused.png"), 14, 31, 20), "3 characters please!");
+    const std::vector<std::string> seen = phases();
+    EXPECT_EQ(std::find(seen.begin(), seen.end(), "MatchSetup"), seen.end());
+}
+
+}  // namespace
+}  // namespace vorn

@@ -3,8 +3,8 @@
 #include "pictures/Lettering.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
+#include <vector>
 
 namespace vorn::art {
 
@@ -13,36 +13,29 @@ namespace {
 constexpr int glyphWidth = 8;
 constexpr int glyphHeight = 16;
 
-// One glyph at twice the font's resolution: bold strokes widened first, then the corners of
-// every diagonal step filled in (the Scale2x rule), so curves stay round when scaled up.
+// A glyph bitmap at some multiple of the font's resolution.
 struct FineGlyph {
-    static constexpr int width = (glyphWidth + 1) * 2;
-    static constexpr int height = glyphHeight * 2;
-    std::array<uint8_t, width * height> bits{};
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> bits;
     bool at(int x, int y) const {
-        return x >= 0 && y >= 0 && x < width && y < height && bits[y * width + x] != 0;
+        return x >= 0 && y >= 0 && x < width && y < height &&
+               bits[static_cast<std::size_t>(y * width + x)] != 0;
     }
 };
 
-FineGlyph refineGlyph(const FontTable& font, uint8_t character, bool bold) {
-    const auto source = [&](int x, int y) {
-        if (x < 0 || y < 0 || x > glyphWidth || y >= glyphHeight) {
-            return false;
-        }
-        const unsigned row = font[character][y];
-        const auto inked = [row](int column) {
-            return column >= 0 && column < glyphWidth && ((row >> (7 - column)) & 1u) != 0;
-        };
-        return inked(x) || (bold && inked(x - 1));
-    };
-    FineGlyph fine;
-    for (int y = 0; y < glyphHeight; ++y) {
-        for (int x = 0; x <= glyphWidth; ++x) {
-            const bool p = source(x, y);
-            const bool above = source(x, y - 1);
-            const bool below = source(x, y + 1);
-            const bool left = source(x - 1, y);
-            const bool right = source(x + 1, y);
+// Twice the resolution, with the corner of every diagonal step filled in (the Scale2x
+// rule), so that scaled-up curves and diagonals stay smooth.
+FineGlyph doubled(const FineGlyph& glyph) {
+    FineGlyph fine{glyph.width * 2, glyph.height * 2,
+                   std::vector<uint8_t>(static_cast<std::size_t>(glyph.width * glyph.height * 4))};
+    for (int y = 0; y < glyph.height; ++y) {
+        for (int x = 0; x < glyph.width; ++x) {
+            const bool p = glyph.at(x, y);
+            const bool above = glyph.at(x, y - 1);
+            const bool below = glyph.at(x, y + 1);
+            const bool left = glyph.at(x - 1, y);
+            const bool right = glyph.at(x + 1, y);
             bool quarter[4] = {p, p, p, p};  // top left, top right, bottom left, bottom right
             if (above != below && left != right) {
                 quarter[0] = left == above ? above : p;
@@ -53,12 +46,33 @@ FineGlyph refineGlyph(const FontTable& font, uint8_t character, bool bold) {
             for (int q = 0; q < 4; ++q) {
                 const int fx = x * 2 + (q & 1);
                 const int fy = y * 2 + (q >> 1);
-                fine.bits[static_cast<std::size_t>(fy * FineGlyph::width + fx)] =
-                    quarter[q] ? 1 : 0;
+                fine.bits[static_cast<std::size_t>(fy * fine.width + fx)] = quarter[q] ? 1 : 0;
             }
         }
     }
     return fine;
+}
+
+constexpr int refinement = 4;  // two doublings
+
+// The glyph, bold strokes widened by one font pixel, at `refinement` times the resolution.
+FineGlyph refineGlyph(const FontTable& font, uint8_t character, bool bold) {
+    FineGlyph glyph{glyphWidth + 1, glyphHeight,
+                    std::vector<uint8_t>(static_cast<std::size_t>((glyphWidth + 1) * glyphHeight))};
+    for (int y = 0; y < glyphHeight; ++y) {
+        const unsigned row = font[character][y];
+        const auto inked = [row](int column) {
+            return column >= 0 && column < glyphWidth && ((row >> (7 - column)) & 1u) != 0;
+        };
+        for (int x = 0; x <= glyphWidth; ++x) {
+            glyph.bits[static_cast<std::size_t>(y * glyph.width + x)] =
+                inked(x) || (bold && inked(x - 1)) ? 1 : 0;
+        }
+    }
+    for (int factor = 1; factor < refinement; factor *= 2) {
+        glyph = doubled(glyph);
+    }
+    return glyph;
 }
 
 // Coverage of position (u, v), in fine pixels, by bilinear interpolation.
@@ -113,8 +127,8 @@ Mask textMask(const FontTable& font, std::string_view text, const TextStyle& sty
         const int left = advance * static_cast<int>(index);
         for (int y = 0; y < heightRows; ++y) {
             for (int x = 0; x < advance; ++x) {
-                const double u = (x + 0.5) * 2 / style.scale - 0.5;
-                const double v = (y + 0.5) * 2 / style.scale - 0.5;
+                const double u = (x + 0.5) * refinement / style.scale - 0.5;
+                const double v = (y + 0.5) * refinement / style.scale - 0.5;
                 if (glyphCoverage(glyph, u, v) >= 0.5) {
                     mask.set(left + x, y);
                 }

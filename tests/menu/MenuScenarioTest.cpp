@@ -276,5 +276,183 @@ TEST_F(MenuScenario, BackspaceThatLeavesTwoCharactersIsRefused) {
     EXPECT_EQ(std::find(seen.begin(), seen.end(), "MatchSetup"), seen.end());
 }
 
+TEST_F(MenuScenario, TwentyOneLettersKeepTheFirstNineteenAndTheLast) {
+    seed(tableWithSound(1));
+    const int status =
+        run(lines({"until Menu", moveAway, "wait 0.5", "type abcdefghijklmnopqrstu", "wait 0.5",
+                   shotCommand("long.png"), "key ENTER", "until MatchSetup"}));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(nameRow(shot("long.png")), " ABCDEFGHIJKLMNOPQRSU");  // from column 31
+    EXPECT_EQ(game_->settings.playerName, "ABCDEFGHIJKLMNOPQRSU");
+}
+
+TEST_F(MenuScenario, CodePage437LettersAreUpperCasedAndControlKeysKept) {
+    seed(tableWithSound(1));
+    const int status =
+        run(lines({"until Menu", moveAway, "wait 0.5", "type äöü", "wait 0.1", keys({"ESC", "TAB"}),
+                   "type é", "wait 0.5", shotCommand("letters.png"), clickQuit}));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(game_->settings.playerName, "\x8E\x99\x9A\x1B\x09\x90");
+    // Escape and Tab are drawn with their glyphs, like any other character.
+    EXPECT_EQ(nameRow(shot("letters.png")), "        \x8E\x99\x9A\x1B\x09\x90       ");
+}
+
+TEST_F(MenuScenario, NameFieldCyclesTheStoredPlayers) {
+    seed(namedRows({{"ANN", 3}, {"BOB", 4}, {"CID", 2}}));
+    std::string script = lines({"until Menu", moveAway, "wait 0.5", shotCommand("shown0.png")});
+    for (int click = 1; click <= 4; ++click) {
+        script += lines({clickName, "wait 0.6", moveAway, "wait 0.1",
+                         shotCommand("shown" + std::to_string(click) + ".png")});
+    }
+    const int status = run(script + lines({clickQuit}));
+    EXPECT_EQ(status, 0);
+    const std::vector<std::string> shown = {"ANN", "BOB", "CID", "ANN", "BOB"};
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(nameRow(shot("shown" + std::to_string(i) + ".png")),
+                  "          " + shown[i] + "        ")
+            << i;
+    }
+    EXPECT_EQ(game_->settings.playerName, "BOB");
+    EXPECT_EQ(game_->settings.level, 4);
+    EXPECT_EQ(game_->menu.playerRow, 2);
+    // Each click reloads the file first, since row 1 has a name.
+    EXPECT_EQ(countStarting(traceAfterLast("Menu"), "load"), 5);
+}
+
+TEST_F(MenuScenario, NameFieldSkipsANameBeginningWithABlank) {
+    seed(namedRows({{"ANN", 3}, {" BO", 4}}));
+    const int status = run(lines({"until Menu", "wait 0.5", clickName, "wait 0.6", moveAway,
+                                  "wait 0.1", shotCommand("shown.png"), clickQuit}));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(nameRow(shot("shown.png")), "          ANN        ");
+    EXPECT_EQ(game_->menu.playerRow, 1);
+}
+
+struct LevelCase {
+    int clicks;
+    int32_t level;
+    PaletteEntry high;  // attribute 8
+    PaletteEntry low;   // attribute 7
+};
+
+class LevelField : public MenuScenario, public ::testing::WithParamInterface<LevelCase> {};
+
+TEST_P(LevelField, CyclesAndIsStoredInThePlayersRow) {
+    const LevelCase c = GetParam();
+    seed(namedRows({{"ANN", 2}, {"BOB", 4}}));
+    std::string script = lines({"until Menu", "wait 0.5"});
+    for (int i = 0; i < c.clicks; ++i) {
+        script += lines({clickLevel, "wait 0.3"});
+    }
+    EXPECT_EQ(run(script + lines({clickQuit})), 0);
+    EXPECT_EQ(game_->settings.level, c.level);
+    EXPECT_EQ(file().row(1).savedLevel, c.level);
+    EXPECT_EQ(file().row(2).savedLevel, 4);
+    EXPECT_EQ(screen().paletteEntry(8), c.high);
+    EXPECT_EQ(screen().paletteEntry(7), c.low);
+}
+
+constexpr PaletteEntry yellow{63, 63, 0};
+INSTANTIATE_TEST_SUITE_P(Clicks, LevelField,
+                         ::testing::Values(LevelCase{0, 2, {63, 0, 33}, {63, 0, 30}},
+                                           LevelCase{1, 3, yellow, {63, 0, 30}},
+                                           LevelCase{2, 4, yellow, yellow},
+                                           LevelCase{3, 2, {63, 0, 33}, {63, 0, 30}}));
+
+TEST_F(MenuScenario, OnlyTheLeftButtonStrictlyInsideAFieldActs) {
+    seed(namedRows({{"ANN", 2}}));
+    const int status = run(
+        lines({"until Menu", "wait 0.5", "move 540 160", "down right", "wait 0.1", "up right",
+               "wait 0.3", "click 445 160", "wait 0.3", "click 540 250", "wait 0.3", clickQuit}));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(game_->settings.level, 2);
+    // Every pass with a button down reloads the file, acting or not.
+    EXPECT_GE(countStarting(traceAfterLast("Menu"), "load"), 4);
+}
+
+TEST_F(MenuScenario, HoldingTheLevelFieldStepsAboutFiveTimesASecond) {
+    seed(namedRows({{"ANN", 2}}));
+    // Held for about 1.1 s: the press and then a step every 0.22 s (four clock ticks) with
+    // the menu redrawn in between takes the level 2, 3, 4, 2, 3, 4.
+    const int status = run(lines({"until Menu", "wait 0.5", "move 540 160", "down", "wait 1.1",
+                                  "up", "wait 0.3", clickQuit}));
+    EXPECT_EQ(status, 0);
+    const std::vector<std::string> tail = traceAfterLast("Menu");
+    const int steps = countStarting(tail, "save") - 2;  // less the quit's and the last load's
+    EXPECT_GE(steps, 4);
+    EXPECT_LE(steps, 6);
+}
+
+TEST_F(MenuScenario, SoundFieldTogglesAndSavesAtOnce) {
+    seed(namedRows({{"ANN", 2}}, 1));
+    const int status = run(lines({"until Menu", "wait 0.5", clickSound, "wait 0.5",
+                                  shotCommand("on.png"), clickSound, "wait 0.5", "wait 0.1"}));
+    EXPECT_EQ(status, 0);
+    // Switching on writes the 24 instrument registers and no note; switching off writes
+    // nothing. The end of the script then quits, which silences the voices.
+    std::vector<std::string> fm;
+    for (const std::string& line : traceAfterLast("Menu")) {
+        if (line.starts_with("fm ")) {
+            fm.push_back(line);
+        }
+    }
+    ASSERT_EQ(fm.size(), 27u);
+    EXPECT_EQ(fm.front(), "fm 32 194");
+    EXPECT_EQ(fm.at(23), "fm 133 243");
+    EXPECT_EQ(fm.at(24), "fm 176 0");
+    EXPECT_EQ(file().soundSetting, 1);
+    EXPECT_EQ(screen().paletteEntry(12), yellow);
+    EXPECT_EQ(screen().paletteEntry(11), (PaletteEntry{15, 36, 27}));
+}
+
+TEST_F(MenuScenario, SwitchedOnSoundIsSavedAndTheTuneWaitsForTheNextVisit) {
+    seed(namedRows({{"ANN", 2}}, 1));
+    const int status = run(lines({"until Menu", "wait 0.5", clickSound, "wait 0.5", clickQuit}));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(file().soundSetting, 2);
+    EXPECT_EQ(screen().paletteEntry(11), yellow);
+    EXPECT_EQ(game_->menu.titleTunePlayed, 0);
+}
+
+TEST_F(MenuScenario, TableViewShowsTheTablesAndGoesBackToTheTitle) {
+    seed(namedRows({{"ANN", 3}, {"BOB", 4}}, 2));
+    const int status = run(lines({"until Menu", afterTitleTune, clickTable, "until NextChoice",
+                                  "wait 3", shotCommand("table.png"), "click 580 140", "until Menu",
+                                  "wait 3", shotCommand("back.png"), clickQuit}));
+    EXPECT_EQ(status, 0);
+    const std::vector<std::string> seen = phases();
+    const std::vector<std::string> expected = {"Menu",       "ResultScreen", "ResultTable",
+                                               "NextChoice", "Title",        "Menu"};
+    EXPECT_TRUE(std::search(seen.begin(), seen.end(), expected.begin(), expected.end()) !=
+                seen.end());
+    EXPECT_EQ(game_->score.tableViewOnly, 0);
+    EXPECT_EQ(game_->score.highlightRow, 11);
+    EXPECT_EQ(nameRow(shot("back.png")), "          ANN        ");
+    // The title tune is not played again: the second visit writes no note.
+    EXPECT_EQ(countStarting(traceAfterLast("Menu"), "fm 160 "), 0);
+}
+
+TEST_F(MenuScenario, StartFieldActsAsEnter) {
+    seed(namedRows({{"ANN", 4}}));
+    const int status = run(lines({"until Menu", "wait 0.5", clickStart, "until MatchSetup"}));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(game_->settings.playerName, "ANN");
+    EXPECT_EQ(game_->settings.level, 4);
+}
+
+TEST_F(MenuScenario, LookUpWhileTypingTakesAStoredPrefixThenTheChosenLevel) {
+    seed(namedRows({{"ABC", 4}}));
+    const int status =
+        run(lines({"until Menu", "wait 0.5", clickLevel, "wait 0.5", "type abc", "wait 0.5",
+                   shotCommand("abc.png"), "type d", "wait 0.5", clickQuit}));
+    EXPECT_EQ(status, 0);
+    // The level click made ABC's level 2 (row 1, shown at entry, was 4, stepped to 2); typed
+    // ABC takes its stored 2, and ABCD is new and takes the level of a new name, 2.
+    EXPECT_EQ(game_->settings.playerName, "ABCD");
+    EXPECT_EQ(game_->settings.level, 2);
+    EXPECT_EQ(file().row(1).name, "ABC");
+    EXPECT_EQ(file().row(1).savedLevel, 2);
+}
+
 }  // namespace
 }  // namespace vorn

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -63,6 +64,64 @@ inline double fundamentalHz(std::span<const int16_t> samples, int sampleRateHz, 
         }
     }
     return 0;
+}
+
+// The moments where a periodic sound starts anew: a change of pitch, or the phase reset of
+// a key-on that repeats the same pitch. Each sample is compared with the sample one period
+// earlier (the period measured on the surrounding 20 ms); the mismatch, relative to the
+// signal's energy, stays small while a note holds and jumps for about one period after an
+// onset. Returns the times in seconds, at least `minGapSeconds` apart.
+inline std::vector<double> onsetSeconds(std::span<const int16_t> samples, int sampleRateHz,
+                                        double minGapSeconds = 0.05) {
+    const auto frame = static_cast<std::size_t>(sampleRateHz / 50);  // 20 ms
+    const std::size_t hop = frame / 2;
+    std::vector<std::size_t> periodOfHop;
+    for (std::size_t at = 0; at + frame <= samples.size(); at += hop) {
+        const double hz = fundamentalHz(samples.subspan(at, frame), sampleRateHz, 100, 1000);
+        periodOfHop.push_back(hz > 0 ? static_cast<std::size_t>(sampleRateHz / hz + 0.5) : 0);
+    }
+    const auto smoothing = static_cast<std::size_t>(sampleRateHz / 500);  // 2 ms
+    double mismatch = 0;
+    double energy = 0;
+    std::vector<double> onsets;
+    bool inOnset = false;
+    for (std::size_t n = 0; n < samples.size(); ++n) {
+        // The period of the frame centred nearest to this sample.
+        const std::size_t hopIndex = std::min(n / hop, periodOfHop.size() - 1);
+        const std::size_t period = periodOfHop.empty() ? 0 : periodOfHop[hopIndex];
+        const double now = samples[n];
+        const double before = (period > 0 && n >= period) ? samples[n - period] : 0.0;
+        const double decay = 1.0 / static_cast<double>(smoothing);
+        mismatch += decay * ((now - before) * (now - before) - mismatch);
+        energy += decay * (now * now + before * before - energy);
+        const double relative = energy > 1e4 ? mismatch / energy : 0;
+        const double t = static_cast<double>(n) / sampleRateHz;
+        if (!inOnset && relative > 0.5 && (onsets.empty() || t - onsets.back() >= minGapSeconds)) {
+            onsets.push_back(t);
+            inOnset = true;
+        } else if (inOnset && relative < 0.2) {
+            inOnset = false;
+        }
+    }
+    return onsets;
+}
+
+// The first moment after `fromSeconds` at which the sound, in 10 ms windows, stays below
+// `fraction` of its level at `fromSeconds`.
+inline double fallSeconds(std::span<const int16_t> samples, int sampleRateHz, double fromSeconds,
+                          double fraction = 0.3) {
+    const auto window = static_cast<std::size_t>(sampleRateHz / 100);
+    auto at = static_cast<std::size_t>(fromSeconds * sampleRateHz);
+    if (at + window > samples.size()) {
+        return fromSeconds;
+    }
+    const double reference = rms(samples.subspan(at, window));
+    for (; at + window <= samples.size(); at += window / 10) {
+        if (rms(samples.subspan(at, window)) < fraction * reference) {
+            return static_cast<double>(at + window) / sampleRateHz;
+        }
+    }
+    return static_cast<double>(samples.size()) / sampleRateHz;
 }
 
 // The pitch a frequency number and block give on the chip.

@@ -1,0 +1,51 @@
+# Shared by run.sh and test.sh: installing the packages and failing with a clear message.
+# SPDX-License-Identifier: GPL-2.0-or-later
+
+vorn_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+die() {
+    echo "error: $*" >&2
+    exit 1
+}
+
+# Runs a step; on failure names the step and stops.
+step() {
+    local what="$1"
+    shift
+    echo "==> $what"
+    "$@" || die "$what failed (command: $*)"
+}
+
+# Installs the packages of .ci/packages.txt that dpkg does not report as installed.
+install_missing_packages() {
+    local wanted missing=()
+    mapfile -t wanted < <(grep -v '^[[:space:]]*\(#\|$\)' "$vorn_root/.ci/packages.txt")
+    for package in "${wanted[@]}"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$package")
+        fi
+    done
+    if [ ${#missing[@]} -eq 0 ]; then
+        echo "==> all ${#wanted[@]} needed packages are installed"
+        return 0
+    fi
+    echo "==> installing missing packages: ${missing[*]}"
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        command -v sudo >/dev/null || die "packages missing (${missing[*]}) and not root: install them or run as root"
+        sudo=(sudo)
+    fi
+    command -v apt-get >/dev/null || die "apt-get not found: install ${missing[*]} by hand"
+    export DEBIAN_FRONTEND=noninteractive
+    step "apt-get update" "${sudo[@]}" apt-get update
+    step "apt-get install ${missing[*]}" "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+build_jobs() { nproc 2>/dev/null || echo 2; }
+
+# Configures and builds one preset.
+build_preset() {
+    local preset="$1"
+    step "configure ($preset)" cmake --preset "$preset" -S "$vorn_root"
+    step "build ($preset)" cmake --build --preset "$preset" -j "$(build_jobs)"
+}

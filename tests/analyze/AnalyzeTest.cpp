@@ -1,0 +1,141 @@
+// vorn-analyze as a user runs it: the JSON of a move, malformed files and an endless opening.
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+namespace vorn {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int exitStatus = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string readAll(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+Outcome analyze(const fs::path& positionFile) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("vorn-analyze-test-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const std::string command = std::string(VORN_ANALYZE_BINARY) + " '" + positionFile.string() +
+                                "' >'" + (dir / "out").string() + "' 2>'" + (dir / "err").string() +
+                                "'";
+    const int status = std::system(command.c_str());
+    Outcome run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readAll(dir / "out"),
+            readAll(dir / "err")};
+    fs::remove_all(dir);
+    return run;
+}
+
+fs::path positionPath(const std::string& name) {
+    return fs::path(VORN_TEST_SOURCE_DIR) / "analyze" / "positions" / name;
+}
+
+TEST(Analyze, ReportsTheMoveAndTheStateHandedOn) {
+    const Outcome run = analyze(positionPath("win-lost-to-block.pos"));
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    const auto json = nlohmann::json::parse(run.out);
+    // (10, 10) would complete the computer's five, but its score was replaced by a block.
+    EXPECT_EQ(json["computerWinFound"], 1);
+    EXPECT_EQ(json["computerWon"], 0);
+    EXPECT_EQ(json["end"], "none");
+    EXPECT_EQ(json["move"], (nlohmann::json{{"x", 24}, {"y", 9}}));
+    EXPECT_EQ(json["candidates"].size(), 30u);
+    EXPECT_EQ(json["shortList"].size(), 3u);
+    EXPECT_EQ(json["fullScanPending"], 1);
+    EXPECT_EQ(json["window"], (nlohmann::json{1, 32, 1, 24}));
+    EXPECT_EQ(json["cells"].size(), 768u - 14u);
+}
+
+TEST(Analyze, LookAheadTotalsAppearForAQuietPosition) {
+    const Outcome run = analyze(positionPath("middle-game.pos"));
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    const auto json = nlohmann::json::parse(run.out);
+    ASSERT_EQ(json["shortList"].size(), 30u);
+    const int best = json["bestIndex"];
+    const auto& chosen = json["shortList"][best - 1];
+    EXPECT_EQ(json["move"]["x"], chosen["x"]);
+    EXPECT_EQ(json["move"]["y"], chosen["y"]);
+    for (const auto& entry : json["shortList"]) {
+        EXPECT_LE(entry["lookAheadTotal"].get<int>(), chosen["lookAheadTotal"].get<int>());
+    }
+}
+
+TEST(Analyze, SeededOpeningReplyLandsNearTheHumanStone) {
+    const Outcome run = analyze(positionPath("opening.pos"));
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    const auto json = nlohmann::json::parse(run.out);
+    EXPECT_TRUE(json["cells"].empty());
+    const int x = json["move"]["x"];
+    const int y = json["move"]["y"];
+    EXPECT_LE(std::abs(x - 17), 2);
+    EXPECT_GE(y - 12, -2);
+    EXPECT_LE(y - 12, 1);
+}
+
+TEST(Analyze, EndlessOpeningReplyIsRefused) {
+    const Outcome run = analyze(positionPath("opening-stuck.pos"));
+    EXPECT_EQ(run.exitStatus, 3);
+    EXPECT_TRUE(run.out.empty());
+    EXPECT_NE(run.err.find("for ever"), std::string::npos);
+}
+
+struct MalformedCase {
+    const char* name;
+    const char* find;     // a line of the good file...
+    const char* replace;  // ...and what replaces it
+    int lineNumber;
+};
+
+class AnalyzeMalformed : public testing::TestWithParam<MalformedCase> {};
+
+TEST_P(AnalyzeMalformed, OneLineWithTheLineNumberAndStatusTwo) {
+    const MalformedCase& c = GetParam();
+    std::string text = readAll(positionPath("middle-game.pos"));
+    const size_t at = text.find(c.find);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::string(c.find).size(), c.replace);
+    const fs::path file =
+        fs::temp_directory_path() / ("vorn-malformed-" + std::to_string(getpid()) + ".pos");
+    std::ofstream(file) << text;
+    const Outcome run = analyze(file);
+    fs::remove(file);
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_TRUE(run.out.empty());
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(run.err.find(":" + std::to_string(c.lineNumber) + ":"), std::string::npos) << run.err;
+}
+
+// middle-game.pos: line 1 a comment, items on lines 2..11, "board" on 12, rows on 13..36.
+INSTANTIATE_TEST_SUITE_P(
+    Files, AnalyzeMalformed,
+    testing::Values(MalformedCase{"UnknownKey", "level 4", "levle 4", 2},
+                    MalformedCase{"LevelOutOfRange", "level 4", "level 5", 2},
+                    MalformedCase{"RandomOutOfRange", "seed 12345", "random 1.0", 11},
+                    MalformedCase{"MissingItem", "fourBonusHold 0\n", "", 36},
+                    MalformedCase{"GivenTwice", "turnNumber 4", "turnNumber 4\nlevel 3", 4},
+                    MalformedCase{"RowTooShort", "\n00000000000000000000000000000000\n",
+                                  "\n0000000000000000000000000000000\n", 13},
+                    MalformedCase{"BadCellCode", "\n00000000000000000000000000000000\n",
+                                  "\n00000000000000000000000000000003\n", 13},
+                    MalformedCase{"HumanCellNotHuman", "human 9 12", "human 9 13", 10},
+                    MalformedCase{"NotANumber", "window 7 16 7 15", "window 7 16 7 x", 9}),
+    [](const testing::TestParamInfo<MalformedCase>& caseInfo) { return caseInfo.param.name; });
+
+}  // namespace
+}  // namespace vorn

@@ -1,0 +1,196 @@
+// Runs matches through the headless backend and reads back their trace and screenshots.
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Game.h"
+#include "app/Phase.h"
+#include "board/Board.h"
+#include "platform/Font.h"
+#include "platform/Frame.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "scores/HighScoreFile.h"
+
+namespace vorn::testing {
+
+// A small deterministic generator, so that a test can replay the computer's random draws.
+class SequenceRandom {
+public:
+    explicit SequenceRandom(uint64_t seed) : state_(seed * 2862933555777941757ull + 1) {}
+    double operator()() {
+        state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<double>(state_ >> 11) * 0x1.0p-53;
+    }
+
+private:
+    uint64_t state_;
+};
+
+// The pixel at the middle of a board cell, where a click selects that cell.
+inline int cellCentreX(int x) { return 20 * x - 9; }
+inline int cellCentreY(int y) { return 20 * y - 10; }
+
+inline std::string clickOn(BoardCell cell) {
+    return "click " + std::to_string(cellCentreX(cell.x)) + " " +
+           std::to_string(cellCentreY(cell.y));
+}
+
+// One human move per entry: wait for the move input, let the redraw pause pass, click.
+inline std::string humanMoves(const std::vector<BoardCell>& cells) {
+    std::string script;
+    for (const BoardCell cell : cells) {
+        script += "until HumanInput\nwait 0.4\n" + clickOn(cell) + "\n";
+    }
+    return script;
+}
+
+struct ShownFrame {
+    std::vector<uint32_t> argb;
+    uint32_t at(int x, int y) const { return argb.at(static_cast<std::size_t>(y) * 640 + x); }
+};
+
+inline ShownFrame readShot(const std::filesystem::path& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ShownFrame frame;
+    frame.argb.assign(640 * 480, 0);
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        ADD_FAILURE() << "cannot read " << path;
+        return frame;
+    }
+    image.format = PNG_FORMAT_BGRA;
+    png_image_finish_read(&image, nullptr, frame.argb.data(), 0, nullptr);
+    for (uint32_t& pixel : frame.argb) {
+        pixel |= 0xFF000000u;
+    }
+    return frame;
+}
+
+inline uint32_t shownColour(PaletteEntry entry) {
+    return 0xFF000000u | (uint32_t{channel8(entry.red)} << 16) |
+           (uint32_t{channel8(entry.green)} << 8) | channel8(entry.blue);
+}
+
+// Reads text from the character cells of the attribute buffer: ink is `inkAttribute`.
+inline std::string textAt(const Screen& screen, int inkAttribute, int row, int column,
+                          int length) {
+    std::string text;
+    for (int c = column; c < column + length; ++c) {
+        char found = '?';
+        for (int code = 32; code < 127 && found == '?'; ++code) {
+            bool same = true;
+            for (int y = 0; y < 16 && same; ++y) {
+                for (int x = 0; x < 8 && same; ++x) {
+                    const bool ink = (font437[code][y] >> (7 - x)) & 1;
+                    const int pixel = screen.pixel((c - 1) * 8 + x, (row - 1) * 16 + y);
+                    same = ink == (pixel == inkAttribute);
+                }
+            }
+            if (same) {
+                found = static_cast<char>(code);
+            }
+        }
+        text.push_back(found);
+    }
+    return text;
+}
+
+// A game on the headless backend in a directory of its own, entered at any phase.
+class MatchHarness : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        dir_ = std::filesystem::temp_directory_path() / ("vorn_match_" + name);
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        HighScoreTable table;
+        table.soundSetting = 1;
+        table.storedMonth = "05";  // the scripts run on 05-15-2026
+        seedTable(table);
+    }
+
+    void seedTable(const HighScoreTable& table) { writeHighScoreFile(dir_ / "vorn.hsc", table); }
+    HighScoreTable storedTable() const { return readHighScoreFile(dir_ / "vorn.hsc"); }
+
+    std::string shotCommand(const std::string& name) const {
+        return "shot " + (dir_ / name).string();
+    }
+    ShownFrame shot(const std::string& name) const { return readShot(dir_ / name); }
+
+    // Runs `script` from `first`. `prepare` sets the game up first (level, name, board...).
+    // The computer's random numbers come from `SequenceRandom(randomSeed)`.
+    int run(const std::string& script, Phase first, const std::function<void(Game&)>& prepare,
+            uint64_t randomSeed = 1) {
+        HeadlessOptions options;
+        options.script = script;
+        options.files.dataDirs = {VORN_DATA_DIR};
+        options.files.saveDir = dir_;
+        platform_ = std::make_unique<HeadlessPlatform>(options);
+        platform_->setTraceSink([this](double, std::string_view line) {
+            if (!line.starts_with("fm ")) {
+                trace_.emplace_back(line);
+            } else {
+                fmWrites_.emplace_back(line);
+            }
+        });
+        game_ = std::make_unique<Game>(*platform_);
+        game_->soundOptions.noSound = true;
+        game_->table = readHighScoreFile(dir_ / "vorn.hsc");
+        game_->platform.screen().setGraphicsMode();
+        game_->platform.random().inject(SequenceRandom(randomSeed));
+        prepare(*game_);
+        const int status = platform_->run([&] { return runPhaseLoop(*game_, first); });
+        failure_ = platform_->failure();
+        return status;
+    }
+
+    // A match at `level` for `name`, entered at MatchSetup with the sound as the table has it.
+    int runMatch(const std::string& script, int32_t level, const std::string& name = "Alice",
+                 uint64_t randomSeed = 1) {
+        return run(
+            script, Phase::MatchSetup,
+            [&](Game& game) {
+                game.settings.level = level;
+                game.settings.playerName = name;
+            },
+            randomSeed);
+    }
+
+    bool traced(const std::string& line) const {
+        return std::find(trace_.begin(), trace_.end(), line) != trace_.end();
+    }
+    std::vector<std::string> tracedWith(const std::string& prefix) const {
+        std::vector<std::string> lines;
+        std::copy_if(trace_.begin(), trace_.end(), std::back_inserter(lines),
+                     [&](const std::string& line) { return line.starts_with(prefix); });
+        return lines;
+    }
+
+    Game& game() { return *game_; }
+    const std::vector<std::string>& trace() const { return trace_; }
+    const std::vector<std::string>& fmWrites() const { return fmWrites_; }
+    const std::string& failure() const { return failure_; }
+    const std::filesystem::path& dir() const { return dir_; }
+
+private:
+    std::filesystem::path dir_;
+    std::unique_ptr<HeadlessPlatform> platform_;
+    std::unique_ptr<Game> game_;
+    std::vector<std::string> trace_;
+    std::vector<std::string> fmWrites_;
+    std::string failure_;
+};
+
+}  // namespace vorn::testing

@@ -1,0 +1,125 @@
+// The tick clock, waits across midnight, the date, and the emulated bus time of port writes.
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "HeadlessFixture.h"
+#include "platform/Clock.h"
+
+namespace vorn {
+namespace {
+
+using testing::scriptOptions;
+using testing::ticksNow;
+
+constexpr double noon = 12 * 3600.0;
+
+TEST(TickClock, ConversionsAgreeWithTheBiosFormulas) {
+    EXPECT_EQ(clock::ticksAfterNs(0), 0);
+    EXPECT_EQ(clock::ticksAfterNs(clock::nsPerSecond), 18);  // 18.2065 ticks per second
+    EXPECT_EQ(clock::ticksAfterNs(3600 * clock::nsPerSecond), 65543);
+    for (const int64_t ticks : {1LL, 2LL, 1000LL, 596591LL, 1573039LL, 100000000LL}) {
+        const int64_t ns = clock::nsAtTicks(ticks);
+        EXPECT_EQ(clock::ticksAfterNs(ns), ticks);
+        EXPECT_EQ(clock::ticksAfterNs(ns - 1), ticks - 1);
+    }
+    EXPECT_EQ(clock::hundredthsAtTick(1), 5);
+    EXPECT_EQ(clock::hundredthsAtTick(clock::ticksPerDay - 1), 8'639'998);
+}
+
+TEST(TickClock, ReadingsAdvanceInTicksFromTheScriptedTime) {
+    HeadlessPlatform platform(scriptOptions("time 08:30:15.50\n"));
+    const double first = platform.timeOfDay();
+    EXPECT_NEAR(first, 8 * 3600 + 30 * 60 + 15.5, 0.06);
+    const double second = platform.timeOfDay();
+    EXPECT_GT(second, first);
+    EXPECT_LT(second - first, 0.06) << "one reading per tick";
+    EXPECT_DOUBLE_EQ(std::round(second * 100) / 100, second) << "whole hundredths";
+}
+
+struct WaitCase {
+    double seconds;
+    int64_t ticks;
+};
+
+TEST(WaitSeconds, LastsTheTicksTheOriginalWaited) {
+    for (const WaitCase c : {WaitCase{0.3, 6}, WaitCase{0.01, 1}, WaitCase{0.0, 1}, WaitCase{1.0, 19}}) {
+        HeadlessPlatform platform(scriptOptions(""));
+        platform.timeOfDay();  // start on a tick with nothing new pending
+        const int64_t before = ticksNow(platform, noon);
+        waitSeconds(platform, c.seconds);
+        EXPECT_EQ(ticksNow(platform, noon) - before, c.ticks) << "waitSeconds(" << c.seconds << ")";
+    }
+}
+
+TEST(WaitSeconds, EndsAcrossMidnightAndTheDateMovesOn) {
+    HeadlessPlatform platform(scriptOptions("date 12-31-2025\ntime 23:59:59.80\n"));
+    EXPECT_EQ(platform.date(), "12-31-2025");
+    waitSeconds(platform, 0.5);
+    const double after = platform.timeOfDay();
+    EXPECT_LT(after, 1.0) << "the reading wrapped to just after midnight";
+    EXPECT_LT(platform.monotonicNs(), 2'000'000'000) << "ended about when it was due";
+    EXPECT_EQ(platform.date(), "01-01-2026");
+}
+
+// A stand-in FM card: a select write keeps the bus busy 3.3 us, a data write 23 us.
+class BusyCard : public PortDevice {
+public:
+    int64_t write(uint16_t port, uint8_t, int64_t timeNs) override {
+        lastStampNs = timeNs;
+        ++writes;
+        return port == 0x388 ? 3'300 : 23'000;
+    }
+    int64_t lastStampNs = -1;
+    int writes = 0;
+};
+
+TEST(PortBus, WritesTakeEmulatedTimeAndAreStampedWithIt) {
+    HeadlessPlatform platform(scriptOptions(""));
+    BusyCard card;
+    platform.attachPortDevice(0x388, &card);
+    platform.attachPortDevice(0x389, &card);
+    const int64_t start = platform.monotonicNs();
+    for (int i = 0; i < 100; ++i) {
+        platform.outPort(0x388, 0xB0);
+        platform.outPort(0x389, 0x20);
+    }
+    EXPECT_EQ(platform.monotonicNs() - start, 100 * (3'300 + 23'000));
+    EXPECT_EQ(card.lastStampNs, start + 99 * 26'300 + 3'300);
+    platform.outPort(0x300, 1);  // nobody listens there
+    EXPECT_EQ(card.writes, 200);
+    platform.detachPortDevice(&card);
+    platform.outPort(0x388, 1);
+    EXPECT_EQ(card.writes, 200);
+}
+
+// A sweep that writes until the clock moves on must not idle between its reads: its time
+// comes from the bus, so it runs a tick's worth of writes, not one write per tick.
+TEST(IdleRule, ClockReadsWithPortWritesInBetweenDoNotSleep) {
+    HeadlessPlatform platform(scriptOptions(""));
+    BusyCard card;
+    platform.attachPortDevice(0x389, &card);
+    const double start = platform.timeOfDay();
+    platform.timeOfDay();  // lands on a fresh tick
+    const double tickStart = platform.timeOfDay();
+    int writes = 0;
+    while (platform.timeOfDay() == tickStart) {
+        platform.outPort(0x389, 0);
+        ++writes;
+    }
+    EXPECT_GT(start, 0.0);
+    EXPECT_GT(writes, 1000) << "a 55 ms tick holds about 1500 writes of 23 us plus the poll cost";
+    EXPECT_LT(writes, 2500);
+}
+
+TEST(IdleRule, ReadsWithNothingNewSleepToTheNextTick) {
+    HeadlessPlatform platform(scriptOptions(""));
+    platform.mouseRead();
+    const int64_t before = ticksNow(platform, noon);
+    for (int i = 0; i < 10; ++i) platform.mouseRead();
+    EXPECT_EQ(ticksNow(platform, noon) - before, 10);
+}
+
+}  // namespace
+}  // namespace vorn

@@ -1,0 +1,215 @@
+// The headless backend: script parsing, until, the hang guard, screenshots and recordings.
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "HeadlessFixture.h"
+
+namespace vorn {
+namespace {
+
+using testing::scriptOptions;
+
+struct BadLine {
+    const char* script;
+    const char* message;
+};
+
+TEST(ScriptParsing, MalformedLinesNameTheirLine) {
+    const BadLine cases[] = {
+        {"wait 1\njump 3\n", "script line 2: unknown command 'jump'"},
+        {"# comment\n\nwait soon\n", "script line 3: 'soon' is not a number of seconds"},
+        {"click 640 10\n", "script line 1: '640' is not a coordinate from 0 to 639"},
+        {"move 10\n", "script line 1: expected: move X Y"},
+        {"key F13\n", "script line 1: unknown key 'F13'"},
+        {"down sideways\n", "script line 1: unknown button 'sideways'"},
+        {"wait 1\ndate 01-02-2026\n", "script line 2: date must come before every other command"},
+        {"time 25:00:00.00\n", "script line 1: '25:00:00.00' is not a time HH:MM:SS.hh"},
+        {"until Nowhere\n", "script line 1: unknown phase 'Nowhere' (one of Start, Menu)"},
+    };
+    for (const auto& c : cases) {
+        try {
+            parseScript(c.script, {"Start", "Menu"});
+            ADD_FAILURE() << "accepted: " << c.script;
+        } catch (const ScriptError& error) {
+            EXPECT_STREQ(error.what(), c.message);
+        }
+    }
+}
+
+TEST(ScriptParsing, ClickAndTypeExpandIntoTimedSteps) {
+    const Script script = parseScript("date 02-29-2028\ntime 23:00:01.25\nclick 5 6  # left\ntype ab\nkey é\n");
+    EXPECT_EQ(script.startDate, "02-29-2028");
+    EXPECT_DOUBLE_EQ(script.startTimeOfDaySeconds, 23 * 3600 + 1.25);
+    using Kind = ScriptStep::Kind;
+    std::vector<Kind> kinds;
+    for (const auto& step : script.steps) kinds.push_back(step.kind);
+    EXPECT_EQ(kinds, (std::vector<Kind>{Kind::move, Kind::down, Kind::wait, Kind::up, Kind::key, Kind::wait, Kind::key,
+                                        Kind::key}));
+    EXPECT_DOUBLE_EQ(script.steps[2].seconds, 0.05);
+    EXPECT_EQ(script.steps.back().key.code, 0x82) << "é in code page 437";
+}
+
+// A small stand-in for the game: polls until the platform asks it to quit, noting phases.
+int pollUntilQuit(HeadlessPlatform& platform) {
+    platform.setQuitBinding(true);
+    platform.notePhase("Start");
+    try {
+        while (true) {
+            if (const auto key = platform.readKey(); key && key->code == 'n') platform.notePhase("Next");
+            platform.mouseRead();
+        }
+    } catch (const QuitRequest&) {
+        return 0;
+    }
+}
+
+TEST(HeadlessRun, UntilWaitsForThePhaseAndTheScriptEndClosesTheWindow) {
+    HeadlessPlatform platform(scriptOptions("wait 1\nkey n\nuntil Next 2\nwait 0.5\n"));
+    std::vector<std::string> trace;
+    platform.setTraceSink([&](double seconds, std::string_view line) {
+        char stamp[16];
+        std::snprintf(stamp, sizeof stamp, "%.3f ", seconds);
+        trace.push_back(stamp + std::string(line));
+    });
+    EXPECT_EQ(platform.run([&] { return pollUntilQuit(platform); }), 0) << platform.failure();
+    EXPECT_EQ(trace, (std::vector<std::string>{"0.000 phase Start", "1.000 phase Next"}));
+    EXPECT_NEAR(platform.monotonicNs() / 1e9, 1.5, 0.06);
+}
+
+TEST(HeadlessRun, UntilThatNeverHappensFailsTheRun) {
+    HeadlessPlatform platform(scriptOptions("until Never 3\nkey x\n"));
+    EXPECT_NE(platform.run([&] { return pollUntilQuit(platform); }), 0);
+    EXPECT_NE(platform.failure().find("script line 1: the game did not enter Never within 3"), std::string::npos)
+        << platform.failure();
+    EXPECT_NEAR(platform.monotonicNs() / 1e9, 3.0, 0.06);
+}
+
+TEST(HeadlessRun, AGameThatIgnoresTheCloseFailsAfterTheHangLimit) {
+    HeadlessPlatform platform(scriptOptions("wait 1\n"));
+    const int status = platform.run([&] {
+        while (true) platform.mouseRead();  // the binding is never on
+        return 0;
+    });
+    EXPECT_NE(status, 0);
+    EXPECT_NE(platform.failure().find("still running 600 s after the script ended"), std::string::npos);
+}
+
+TEST(HeadlessRun, StepsTheGameNeverReachedFailTheRun) {
+    HeadlessPlatform platform(scriptOptions("key F4\nkey a\nshot never.png\n"));
+    EXPECT_NE(platform.run([&] { return pollUntilQuit(platform); }), 0);
+    EXPECT_FALSE(platform.failure().empty());
+}
+
+// Reads an RGB PNG into rows of 0xRRGGBB.
+std::vector<uint32_t> readPng(const std::filesystem::path& path, int& width, int& height) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+    image.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return {};
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    std::vector<uint32_t> pixels;
+    for (std::size_t i = 0; i + 2 < bytes.size(); i += 3) pixels.push_back(bytes[i] << 16 | bytes[i + 1] << 8 | bytes[i + 2]);
+    return pixels;
+}
+
+TEST(HeadlessShot, ShowsThePaletteColoursAndTheCursorOnTop) {
+    const auto dir = std::filesystem::temp_directory_path() / "vorn-shot-test";
+    std::filesystem::create_directories(dir);
+    const auto hidden = (dir / "hidden.png").string();
+    const auto shown = (dir / "shown.png").string();
+    HeadlessPlatform platform(
+        scriptOptions("move 200 100\nwait 0.5\nshot " + hidden + "\nwait 0.5\nshot " + shown + "\n"));
+    const int status = platform.run([&] {
+        Screen& screen = platform.screen();
+        screen.setPaletteEntry(0, 0, 0, 0);
+        screen.setPaletteEntry(4, 63, 0, 0);
+        screen.setPaletteEntry(9, 16, 32, 48);
+        screen.fillBox(0, 0, 639, 479, 9);
+        screen.fillBox(150, 50, 250, 150, 4);
+        platform.setQuitBinding(true);
+        platform.mouseReset();
+        try {
+            while (true) {
+                if (platform.monotonicNs() > 750'000'000) platform.mouseShow();
+                platform.mouseRead();
+            }
+        } catch (const QuitRequest&) {
+        }
+        return 0;
+    });
+    ASSERT_EQ(status, 0) << platform.failure();
+
+    int width = 0, height = 0;
+    const auto before = readPng(hidden, width, height);
+    ASSERT_EQ(before.size(), 640u * 480u);
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 480);
+    auto at = [&](const std::vector<uint32_t>& p, int x, int y) { return p[static_cast<std::size_t>(y) * 640 + x]; };
+    EXPECT_EQ(at(before, 10, 10), 0x4182C3u) << "6-bit 16, 32, 48 scale to 65, 130, 195";
+    EXPECT_EQ(at(before, 200, 100), 0xFF0000u) << "the hidden cursor is not drawn";
+    EXPECT_EQ(at(before, 250, 150), 0xFF0000u);
+
+    const auto after = readPng(shown, width, height);
+    ASSERT_EQ(after.size(), 640u * 480u);
+    EXPECT_EQ(at(after, 200, 100), 0x000000u) << "the arrow's outline at its tip";
+    EXPECT_EQ(at(after, 202, 105), 0xFFFFFFu) << "the arrow's body";
+    EXPECT_EQ(at(after, 220, 100), 0xFF0000u) << "beside the arrow";
+    EXPECT_EQ(platform.screen().pixel(200, 100), 4) << "the cursor never enters the buffer";
+    std::filesystem::remove_all(dir);
+}
+
+// A source that records which spans it was asked for and plays a constant level.
+class SpanSource : public AudioSource {
+public:
+    int sampleRateHz() const override { return 1000; }
+    void render(int64_t fromNs, int16_t* out, std::size_t count) override {
+        EXPECT_EQ(fromNs, nextNs) << "spans follow each other";
+        nextNs = fromNs + static_cast<int64_t>(count) * 1'000'000;
+        for (std::size_t i = 0; i < count; ++i) out[i] = 1234;
+        rendered += count;
+    }
+    int64_t nextNs = 0;
+    std::size_t rendered = 0;
+};
+
+TEST(HeadlessWav, RecordsTheSourceFromTheCommandToTheEnd) {
+    const auto path = std::filesystem::temp_directory_path() / "vorn-wav-test.wav";
+    HeadlessPlatform platform(scriptOptions("wait 1\nwav " + path.string() + "\nwait 2\n"));
+    SpanSource source;
+    source.nextNs = 1'000'000'000;
+    platform.setAudioSource(&source);
+    EXPECT_EQ(platform.run([&] { return pollUntilQuit(platform); }), 0) << platform.failure();
+    platform.setAudioSource(nullptr);
+
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GE(bytes.size(), 44u);
+    EXPECT_EQ(std::string(bytes.data(), 4), "RIFF");
+    const std::size_t samples = (bytes.size() - 44) / 2;
+    EXPECT_NEAR(static_cast<double>(samples), 2000.0, 60.0) << "two seconds at 1000 Hz";
+    EXPECT_EQ(samples, source.rendered);
+    EXPECT_EQ(static_cast<uint8_t>(bytes[44]) | static_cast<uint8_t>(bytes[45]) << 8, 1234);
+    std::filesystem::remove(path);
+}
+
+TEST(HeadlessWav, WithoutASourceWritesSilenceOfTheRightLength) {
+    const auto path = std::filesystem::temp_directory_path() / "vorn-silence-test.wav";
+    HeadlessPlatform platform(scriptOptions("wav " + path.string() + "\nwait 1\n"));
+    EXPECT_EQ(platform.run([&] { return pollUntilQuit(platform); }), 0) << platform.failure();
+    const auto bytes = std::filesystem::file_size(path);
+    EXPECT_NEAR(static_cast<double>(bytes - 44) / 2, 49716.0, 49716.0 * 0.06);
+    std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace vorn

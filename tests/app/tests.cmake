@@ -3,3 +3,15 @@
 if(TARGET vorn_tests_app)
     target_link_libraries(vorn_tests_app PRIVATE vorn_artwork vorn_platform)
 endif()
+
+# Installing: a fresh prefix gets everything a player and a desktop need, and the files
+# that describe the game to the desktop pass their validators.
+add_test(NAME Install.PutsACompleteGameUnderThePrefix
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/install_test.sh ${CMAKE_BINARY_DIR}
+                 ${CMAKE_CURRENT_BINARY_DIR}/install-test)
+add_test(NAME Install.MetainfoPassesAppStreamValidation
+         COMMAND appstreamcli validate --no-net --strict
+                 ${CMAKE_SOURCE_DIR}/dist/org.vorngame.Vorn.metainfo.xml)
+add_test(NAME Install.DesktopEntryPassesValidation
+         COMMAND desktop-file-validate ${CMAKE_SOURCE_DIR}/dist/org.vorngame.Vorn.desktop)
+set_tests_properties(Install.PutsACompleteGameUnderThePrefix PROPERTIES TIMEOUT 120)

@@ -1,0 +1,165 @@
+// Draws the application icon: one board cell with Vedez's red stone, painted by the game.
+// SPDX-License-Identifier: GPL-2.0-or-later
+//
+// Usage: vorn-make-icon DATA_DIRECTORY OUTPUT_DIRECTORY
+// The game itself shows the board picture from the strip files in DATA_DIRECTORY and draws
+// the stone with `drawStone` on a headless screen, so the icon is the stone a player sees.
+// The cell is then enlarged without smoothing, as the pixel art it is, into
+// OUTPUT_DIRECTORY/<size>x<size>/org.vorngame.Vorn.png for each raster size, and traced
+// pixel by pixel into OUTPUT_DIRECTORY/scalable/org.vorngame.Vorn.svg.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Game.h"
+#include "app/Picture.h"
+#include "board/Match.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "platform/headless/ImageFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* iconName = "org.vorngame.Vorn";
+constexpr std::array rasterSizes = {64, 128};
+
+// Cell (16, 11), where Vedez opens a match; its stone is centred at (20x - 9, 20y - 10).
+constexpr int cellX = 16;
+constexpr int cellY = 11;
+constexpr int computerColour = 4;
+// The 21 x 21 pixels around the stone, from the groove left of and above the cell to the
+// grooves right of and below it, so that the board's lines frame the icon on every side.
+constexpr int tilePixels = 21;
+constexpr int tileLeft = 20 * cellX - 19;
+constexpr int tileTop = 20 * cellY - 20;
+
+// The tile as the screen shows it, 0xAARRGGBB, row by row.
+using Tile = std::array<uint32_t, tilePixels * tilePixels>;
+
+uint32_t shownColour(const vorn::PaletteEntry& entry) {
+    const auto channel = [](int sixBits) { return static_cast<uint32_t>(sixBits * 255 / 63); };
+    return 0xFF000000u | (channel(entry.red) << 16) | (channel(entry.green) << 8) |
+           channel(entry.blue);
+}
+
+Tile drawStoneTile(const fs::path& dataDir) {
+    vorn::HeadlessOptions options;
+    options.files.dataDirOverride = dataDir;
+    vorn::HeadlessPlatform platform(options);
+    vorn::Game game(platform);
+    vorn::showPicture(game, vorn::Picture::boardPicture);
+    game.match.lastX = cellX;
+    game.match.lastY = cellY;
+    game.match.stoneColour = computerColour;
+    vorn::drawStone(game);
+
+    const vorn::Screen& screen = platform.screen();
+    Tile tile{};
+    for (int y = 0; y < tilePixels; ++y) {
+        for (int x = 0; x < tilePixels; ++x) {
+            const int attribute = screen.pixel(tileLeft + x, tileTop + y);
+            tile[static_cast<std::size_t>(y * tilePixels + x)] =
+                shownColour(screen.paletteEntry(attribute));
+        }
+    }
+    return tile;
+}
+
+// Nearest-neighbour enlargement: every icon pixel takes the tile pixel it falls on.
+std::vector<uint32_t> enlarge(const Tile& tile, int sizePixels) {
+    std::vector<uint32_t> icon(static_cast<std::size_t>(sizePixels * sizePixels));
+    for (int y = 0; y < sizePixels; ++y) {
+        const int tileY = y * tilePixels / sizePixels;
+        for (int x = 0; x < sizePixels; ++x) {
+            const int tileX = x * tilePixels / sizePixels;
+            icon[static_cast<std::size_t>(y * sizePixels + x)] =
+                tile[static_cast<std::size_t>(tileY * tilePixels + tileX)];
+        }
+    }
+    return icon;
+}
+
+std::string svgColour(uint32_t argb) {
+    std::ostringstream text;
+    text << '#' << std::hex << std::setfill('0') << std::setw(6) << (argb & 0xFFFFFFu);
+    return text.str();
+}
+
+// One rectangle for each run of equal pixels in a row, edges kept crisp at any size.
+std::string tileSvg(const Tile& tile) {
+    std::ostringstream svg;
+    svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"128\" height=\"128\" viewBox=\"0 0 "
+        << tilePixels << ' ' << tilePixels << "\" shape-rendering=\"crispEdges\">\n";
+    for (int y = 0; y < tilePixels; ++y) {
+        int runStart = 0;
+        for (int x = 1; x <= tilePixels; ++x) {
+            const auto at = [&](int column) {
+                return tile[static_cast<std::size_t>(y * tilePixels + column)];
+            };
+            if (x < tilePixels && at(x) == at(runStart)) {
+                continue;
+            }
+            svg << "<rect x=\"" << runStart << "\" y=\"" << y << "\" width=\"" << x - runStart
+                << "\" height=\"1\" fill=\"" << svgColour(at(runStart)) << "\"/>\n";
+            runStart = x;
+        }
+    }
+    svg << "</svg>\n";
+    return svg.str();
+}
+
+bool writeText(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::trunc);
+    out << text;
+    out.close();
+    return static_cast<bool>(out);
+}
+
+// Writes every icon file; returns what went wrong, or an empty string.
+std::string writeIcons(const Tile& tile, const fs::path& outputDir) {
+    std::error_code error;
+    for (const int size : rasterSizes) {
+        const fs::path dir = outputDir / (std::to_string(size) + "x" + std::to_string(size));
+        fs::create_directories(dir, error);
+        const auto failure =
+            vorn::writePng(dir / (std::string(iconName) + ".png"), enlarge(tile, size), size, size);
+        if (!failure.empty()) {
+            return failure;
+        }
+    }
+    const fs::path scalable = outputDir / "scalable";
+    fs::create_directories(scalable, error);
+    const fs::path svgPath = scalable / (std::string(iconName) + ".svg");
+    if (!writeText(svgPath, tileSvg(tile))) {
+        return "cannot write " + svgPath.string();
+    }
+    return {};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: vorn-make-icon DATA_DIRECTORY OUTPUT_DIRECTORY\n";
+        return 2;
+    }
+    try {
+        const std::string failure = writeIcons(drawStoneTile(argv[1]), argv[2]);
+        if (!failure.empty()) {
+            std::cerr << "vorn-make-icon: " << failure << "\n";
+            return 1;
+        }
+    } catch (const vorn::FatalError& error) {
+        std::cerr << "vorn-make-icon: " << error.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -81,6 +82,11 @@ struct DamagedStrip {
     std::string bytes;
     const char* fault;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const DamagedStrip& strip, std::ostream* out) {
+    *out << strip.what;
+}
 
 class PictureStripDamage : public ::testing::TestWithParam<DamagedStrip> {};
 

@@ -1,0 +1,97 @@
+// The game run with damaged picture data: it stops with a line on stderr that names the
+// file and the fault, and exits with status 1.
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/PictureStrip.h"
+
+namespace vorn {
+namespace {
+
+using ::testing::HasSubstr;
+namespace fs = std::filesystem;
+
+struct StripFault {
+    const char* what;
+    const char* file;
+    std::vector<uint8_t> bytes;  // none: the file is missing
+    const char* message;         // what the line on stderr says
+};
+
+std::string readText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class StripFaultRun : public ::testing::TestWithParam<StripFault> {
+protected:
+    void SetUp() override {
+        directory_ =
+            fs::temp_directory_path() / ("vorn-strip-fault-" + std::string(GetParam().what));
+        fs::remove_all(directory_);
+        fs::create_directories(directory_ / "data");
+        for (const Picture which :
+             {Picture::titlePicture, Picture::boardPicture, Picture::resultPicture}) {
+            for (const auto name : pictureLayout(which).stripFiles) {
+                fs::copy_file(fs::path(VORN_DATA_DIR) / name, directory_ / "data" / name);
+            }
+        }
+        std::ofstream(directory_ / "title.script") << "until Menu\nkey F4\n";
+    }
+    void TearDown() override { fs::remove_all(directory_); }
+
+    fs::path directory_;
+};
+
+TEST_P(StripFaultRun, StopsWithTheFileAndTheFaultOnStderr) {
+    const StripFault& fault = GetParam();
+    const fs::path strip = directory_ / "data" / fault.file;
+    fs::remove(strip);
+    if (!fault.bytes.empty()) {
+        std::ofstream(strip, std::ios::binary)
+            .write(reinterpret_cast<const char*>(fault.bytes.data()),
+                   static_cast<std::streamsize>(fault.bytes.size()));
+    }
+    const std::string command = "cd '" + directory_.string() +
+                                "' && '" VORN_BINARY
+                                "' --headless --script title.script --data-dir data 2> errors.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string errors = readText(directory_ / "errors.txt");
+    EXPECT_THAT(errors, HasSubstr(fault.message)) << errors;
+}
+
+std::vector<uint8_t> stripHeader(uint8_t signature, int lengthBytes) {
+    return {signature,
+            0,
+            0xA0,
+            0,
+            0,
+            static_cast<uint8_t>(lengthBytes & 0xFF),
+            static_cast<uint8_t>(lengthBytes >> 8)};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DamagedData, StripFaultRun,
+    ::testing::Values(StripFault{"missing", "vorn_11.dat", {}, "vorn: cannot find vorn_11.dat"},
+                      StripFault{"not_a_strip", "vorn_13.dat", stripHeader(0x89, 38404),
+                                 "data/vorn_13.dat: not a picture strip (first byte is not 0xFD)"},
+                      StripFault{"truncated", "vorn_14.dat", stripHeader(0xFD, 38404),
+                                 "data/vorn_14.dat: truncated"},
+                      StripFault{"too_long", "vorn_12.dat", stripHeader(0xFD, 40000),
+                                 "data/vorn_12.dat: image of 40000 bytes does not fit"}),
+    [](const auto& param) { return std::string(param.param.what); });
+
+}  // namespace
+}  // namespace vorn

@@ -67,6 +67,9 @@ void showMenu(Game& game) {
     game.platform.mouseShow();
     waitSeconds(game.platform, repeatDelaySeconds);
     game.menu.entryCount = 1;
+    // Keys typed before this point (during the title tune or the wait) are lost, and so is
+    // a click already released; the trace shows from when on input counts.
+    game.platform.trace("menu ready");
 }
 
 // The name field shows the stored players one after another.

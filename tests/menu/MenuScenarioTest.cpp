@@ -30,8 +30,9 @@ constexpr const char* clickLevel = "click 540 160";
 constexpr const char* clickStart = "click 320 300";
 // Somewhere in no field, so that the cursor does not cover the name row in a shot.
 constexpr const char* moveAway = "move 630 470";
-// The title tune lasts 9.875 s.
-constexpr const char* afterTitleTune = "wait 10.5";
+// The title tune's 9.875 s of notes last about 10.7 s on the tick clock, each note rounded up
+// to whole ticks; the menu reads input 0.2 s after that. Input before then is lost.
+constexpr const char* afterTitleTune = "wait 11.5";
 
 struct ShownFrame {
     std::vector<uint32_t> argb;
@@ -223,6 +224,44 @@ TEST_F(MenuScenario, FirstRunPlaysTheTitleTuneWithItsBarAndShowsDefaults) {
     EXPECT_EQ(phases().back(), "Menu");
 }
 
+// The title tune blocks the menu: it takes one waiting key per note and drops it, and the
+// menu empties the key buffer before it reads, so typing only counts once the menu is ready.
+TEST_F(MenuScenario, KeysTypedDuringTheTitleTuneAreLost) {
+    // The tune eats abc and Enter; x and y come during its last note, after its last key
+    // check, and stay waiting until the menu empties the buffer.
+    const int status =
+        run(lines({"until Menu", moveAway, "wait 1", "type abc", "wait 0.1", "key ENTER",
+                   "wait 8.5", "type xy", afterTitleTune, shotCommand("after.png"), "type abc",
+                   "wait 0.1", "key ENTER", "until MatchSetup"}));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(nameRow(shot("after.png")), std::string(21, ' '));
+    const std::vector<std::string> seen = phases();
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "MatchSetup"), 1);
+    EXPECT_EQ(game_->settings.playerName, "ABC");
+    // The menu is ready once, after the tune and before the name is looked up three times.
+    const std::vector<std::string> menu = traceAfterLast("Menu");
+    const auto ready = std::find(menu.begin(), menu.end(), "menu ready");
+    ASSERT_NE(ready, menu.end());
+    EXPECT_EQ(countStarting({menu.begin(), ready}, "load"), 0);
+    EXPECT_EQ(countStarting({ready, menu.end()}, "load"), 3);
+    EXPECT_EQ(file().row(1).name, "");
+}
+
+// Escape ends the tune before its first note when it is waiting as the menu begins, and the
+// menu takes typing 0.2 s later.
+TEST_F(MenuScenario, EscapeSkipsTheTitleTuneAndTheMenuTakesTypingAtOnce) {
+    const int status =
+        run(lines({"until Menu", "key ESC", moveAway, "wait 0.5", shotCommand("skipped.png"),
+                   "type abc", "wait 0.1", "key ENTER", "until MatchSetup"}));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(game_->settings.playerName, "ABC");
+    EXPECT_EQ(game_->sound.tuneProgressBarDone, 1);
+    const uint32_t bar = shownColour(screen().paletteEntry(5));
+    EXPECT_NE(shot("skipped.png").at(300, 215), bar);
+    // Only the clearing at start-up writes a note's low byte; the tune played none.
+    EXPECT_EQ(countStarting(trace_, "fm 160 "), 1);
+}
+
 TEST_F(MenuScenario, TypedNameIsShownUpperCaseAndEnterStartsTheMatch) {
     seed(tableWithSound(1));
     const int status = run(lines({"until Menu", moveAway, "wait 0.5", "type abc", "wait 0.5",
@@ -357,7 +396,11 @@ INSTANTIATE_TEST_SUITE_P(Clicks, LevelField,
                          ::testing::Values(LevelCase{0, 2, {63, 0, 33}, {63, 0, 30}},
                                            LevelCase{1, 3, yellow, {63, 0, 30}},
                                            LevelCase{2, 4, yellow, yellow},
-                                           LevelCase{3, 2, {63, 0, 33}, {63, 0, 30}}));
+                                           LevelCase{3, 2, {63, 0, 33}, {63, 0, 30}}),
+                         [](const ::testing::TestParamInfo<LevelCase>& param) {
+                             return std::to_string(param.param.clicks) + "ClicksGiveLevel" +
+                                    std::to_string(param.param.level);
+                         });
 
 TEST_F(MenuScenario, OnlyTheLeftButtonStrictlyInsideAFieldActs) {
     seed(namedRows({{"ANN", 2}}));

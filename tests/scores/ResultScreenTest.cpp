@@ -3,6 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "ScoresPhaseFixture.h"
 #include "app/StartUp.h"
 #include "scores/HighScoreCodec.h"
@@ -13,11 +18,12 @@
 namespace vorn {
 namespace {
 
-using ::testing::ElementsAre;
 using testing::colourAt;
+using ::testing::ElementsAre;
 using testing::readBytes;
 using testing::ScoresPhaseTest;
 using testing::textAt;
+using testing::TraceLine;
 
 constexpr int normal = 15;
 constexpr int highlight = 8;
@@ -28,27 +34,38 @@ constexpr int32_t expectedRunning = 4129;
 constexpr int32_t expectedFinal = 41289;
 
 TEST_F(ScoresPhaseTest, AWonMatchIsScoredRankedShownAndAKeyStartsTheNext) {
+    const std::filesystem::path shot = folder / "result.png";
     start(
         "key SPACE\n"  // acknowledges the win
         "until NextChoice\n"
-        "shot result.png\n"
+        "shot " +
+        shot.string() +
+        "\n"
         "key SPACE\n");
-    game->table.soundSetting = 2;
-    const int status = platform->run([&] {
-        loadAndResetTables(*game);  // a first start: the file is new
-        return 0;
+    const int status = runGame([&] {
+        loadAndResetTables(*game);            // a first start: the file is new, sound goes on
+        game->sound.tuneProgressBarDone = 1;  // as after the title tune
+        finishMatchWonByHuman();
+        runPhasesUntilHandOver(Phase::Scoring);
     });
     ASSERT_EQ(status, 0) << platform->failure();
-    finishMatchWonByHuman();
-    ASSERT_EQ(runScorePhases(Phase::Scoring), 0) << platform->failure();
 
     EXPECT_EQ(reached, Phase::MatchSetup);
     EXPECT_EQ(game->score.runningScore, expectedRunning);
     EXPECT_EQ(game->score.finalScore, expectedFinal);
     EXPECT_EQ(game->settings.level, 3);
     EXPECT_EQ(game->score.highlightRow, 1);
-    EXPECT_EQ(std::vector<std::string>(traces.begin(), traces.begin() + 2),
-              (std::vector<std::string>{"load", "save"}));
+    // Start-up loads and saves; the scoring loads, stores the counter and saves; the result
+    // screen saves the monthly ranking, reloads for the player ranking and saves again.
+    std::vector<std::string> fileSteps;
+    for (const TraceLine& line : fileTraces()) {
+        fileSteps.push_back(line.text);
+    }
+    EXPECT_THAT(fileSteps, ElementsAre("load", "save", "load", "save", "save", "load", "save"));
+    // Both tunes, with the sound on.
+    EXPECT_GT(fmWritesIn("ResultTable"), 0);
+    EXPECT_GT(fmWritesIn("NextChoice"), 0);
+    EXPECT_TRUE(std::filesystem::exists(shot));
 
     // The monthly table: row numbers end in column 36, names and scores of the new row in
     // the highlight colour, the row number and its "." not. Only printed cells are read.
@@ -90,11 +107,15 @@ TEST_F(ScoresPhaseTest, AWonMatchIsScoredRankedShownAndAKeyStartsTheNext) {
     storeCounter(expected, 1);
     const std::vector<uint8_t> bytes = readBytes(scoreFile());
     EXPECT_EQ(bytes.size(), 1579u);  // 64 records: two strings of row 1 set, 18 empty
-    EXPECT_EQ(bytes, encodeHighScoreTable(expected));
+    // Every value's bytes as expected: writing the expected table over the file changes
+    // nothing. (The bytes after a value in its record are left from earlier saves.)
+    EXPECT_EQ(encodeHighScoreTable(expected, bytes), bytes);
     EXPECT_THAT(std::vector<uint8_t>(bytes.begin() + 50, bytes.begin() + 55),
                 ElementsAre(3, 0, 'A', 'B', 'C'));
-    EXPECT_THAT(std::vector<uint8_t>(bytes.begin() + 125, bytes.begin() + 129),
-                ElementsAre(0x29, 0x10, 0, 0));  // savedRunningScore 4129
+    EXPECT_THAT(std::vector<uint8_t>(bytes.begin() + 150, bytes.begin() + 154),
+                ElementsAre(0x21, 0x10, 0, 0));  // record 7: savedRunningScore 4129
+    EXPECT_THAT(std::vector<uint8_t>(bytes.begin() + 175, bytes.begin() + 179),
+                ElementsAre(0x49, 0xA1, 0, 0));  // record 8: bestScore 41289
     EXPECT_EQ(readHighScoreFile(scoreFile()), expected);
 }
 
@@ -110,10 +131,14 @@ TEST_F(ScoresPhaseTest, AcknowledgingAWinTakesTheLeftButtonAloneOrAKey) {
     game->table.soundSetting = 1;
     finishMatchWonByHuman();
     ASSERT_EQ(runScorePhases(Phase::Scoring), 0) << platform->failure();
-    // load, save (the counter), then the result screen's save after the acknowledgment.
-    ASSERT_GE(traces.size(), 3u);
-    EXPECT_EQ(traces[2], "save");
-    EXPECT_GT(traceSeconds[2] - traceSeconds[0], 1.3);
+    // load, save (the counter), then the result screen's save after the acknowledgment:
+    // the right button, and both buttons together, did not end the wait; the key did.
+    const std::vector<TraceLine> steps = fileTraces();
+    ASSERT_GE(steps.size(), 3u);
+    EXPECT_EQ(steps[1].text, "save");
+    EXPECT_EQ(steps[1].seconds, steps[0].seconds);
+    EXPECT_EQ(steps[2].text, "save");
+    EXPECT_GT(steps[2].seconds - steps[0].seconds, 1.3);
 }
 
 TEST_F(ScoresPhaseTest, ABestBelowTenIsShownAndKeptAsZeroInItsOwnColumn) {
@@ -138,49 +163,109 @@ TEST_F(ScoresPhaseTest, ABestBelowTenIsShownAndKeptAsZeroInItsOwnColumn) {
     EXPECT_EQ(game->table.row(1).bestScore, 0);
     EXPECT_EQ(game->table.row(2).bestScore, 0);
     EXPECT_EQ(readHighScoreFile(scoreFile()).row(1).bestScore, -1234);  // until the next save
-    EXPECT_EQ(reached, Phase::Title);  // no player name yet
+    EXPECT_EQ(reached, Phase::Title);                                   // no player name yet
+}
+
+TEST_F(ScoresPhaseTest, TheTableViewRanksNothingCutsLongNamesAndIsSilentWithSoundOff) {
+    // Names as long as the file holds: 12 characters fit the monthly table, 20 the other.
+    const std::string longName = "abcdefghijklmnopqrstXYZ";
+    HighScoreTable stored;
+    stored.soundSetting = 1;
+    stored.storedMonth = "05";
+    stored.row(1).name = longName;
+    stored.row(1).monthName = longName;
+    stored.row(1).monthScore = 4321;
+    writeHighScoreFile(scoreFile(), stored);
+    start("until NextChoice\nkey SPACE\n");
+    loadHighScoreTable(*game);
+    game->settings.playerName = "abcde";
+    game->score.finalScore = 41289;
+    game->score.tableViewOnly = 1;
+    game->score.highlightRow = 11;
+    ASSERT_EQ(runScorePhases(Phase::ResultScreen), 0) << platform->failure();
+
+    // The 13th and the 21st character would fall on cells that nothing else prints.
+    EXPECT_EQ(textAt(screen(), 10, 15, 12), "abcdefghijkl");
+    EXPECT_NE(testing::cellAt(screen(), 10, 27).character, 'm');
+    EXPECT_EQ(textAt(screen(), 10, 28, 6), " 4321 ");
+    EXPECT_EQ(textAt(screen(), 10, 39, 20), "abcdefghijklmnopqrst");
+    EXPECT_NE(testing::cellAt(screen(), 10, 59).character, 'X');
+    EXPECT_EQ(textAt(screen(), 10, 60, 3), " 0 ");
+    // Nothing entered a ranking, so nothing is highlighted; the result line is drawn all the
+    // same, centred for five letters from column 24.
+    EXPECT_EQ(colourAt(screen(), 10, 15, 12), normal);
+    EXPECT_EQ(colourAt(screen(), 10, 39, 20), normal);
+    for (int textRow = 10; textRow <= 19; ++textRow) {
+        EXPECT_EQ(colourAt(screen(), textRow, 28, 6), normal) << "text row " << textRow;
+        EXPECT_EQ(colourAt(screen(), textRow, 34, 4), normal) << "text row " << textRow;
+        EXPECT_EQ(colourAt(screen(), textRow, 60, 3), normal) << "text row " << textRow;
+    }
+    EXPECT_EQ(textAt(screen(), 22, 24, 27), "abcde  your result:  41289 ");
+    EXPECT_EQ(game->table, readHighScoreFile(scoreFile()));  // the tables as stored
+    EXPECT_EQ(fmWritesIn("ResultTable") + fmWritesIn("NextChoice"), 0);
+    EXPECT_EQ(reached, Phase::MatchSetup);
 }
 
 struct ChoiceCase {
     const char* what;
-    const char* input;
+    std::string input;
     const char* playerName;
     int32_t humanWon;
     Phase next;
     int32_t runningScoreAfter;
 };
 
-TEST_F(ScoresPhaseTest, TheChoiceAfterTheTablesFollowsTheSpotsAndTheName) {
-    const ChoiceCase cases[] = {
-        {"quit spot", "click 600 370", "ABC", 1, Phase::Quit, 500},
-        {"menu spot", "click 600 150", "ABC", 1, Phase::Title, 500},
-        {"on the left bound", "click 525 370", "ABC", 1, Phase::MatchSetup, 500},
-        {"just inside the menu spot", "click 526 111", "ABC", 1, Phase::Title, 500},
-        {"on a y bound", "click 600 335", "ABC", 0, Phase::MatchSetup, 0},
-        {"a key", "key q", "ABC", 1, Phase::MatchSetup, 500},
-        {"a right click, then a key", "move 600 370\ndown right\nwait 0.2\nup right\nkey a",
-         "ABC", 1, Phase::MatchSetup, 500},
-        {"a short name", "key a", "AB", 1, Phase::Title, 500},
-        {"a short name at a lost match", "click 10 10", "AB", 0, Phase::Title, 500},
-    };
-    for (const auto& c : cases) {
-        start(std::string(c.input) + "\n");
-        game->settings.playerName = c.playerName;
-        game->match.humanWon = c.humanWon;
-        game->score.runningScore = 500;
-        game->score.tableViewOnly = 1;
-        game->table.soundSetting = 1;
-        const int status = platform->run([&] {
-            reached = waitForNextChoice(*game);
-            return 0;
-        });
-        EXPECT_EQ(status, 0) << c.what << ": " << platform->failure();
-        EXPECT_EQ(reached, c.next) << c.what;
-        EXPECT_EQ(game->score.runningScore, c.runningScoreAfter) << c.what;
-        EXPECT_EQ(game->score.tableViewOnly, c.next == Phase::MatchSetup ? 0 : 1) << c.what;
-        EXPECT_EQ(platform->mouseVisibilityCounter(), c.next == Phase::Quit ? 0 : -1) << c.what;
-    }
+class NextChoiceTest : public ScoresPhaseTest, public ::testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(NextChoiceTest, FollowsTheSpotsTheNameAndTheLastOutcome) {
+    const ChoiceCase& c = GetParam();
+    start(c.input);
+    game->settings.playerName = c.playerName;
+    game->match.humanWon = c.humanWon;
+    game->score.runningScore = 500;
+    game->score.tableViewOnly = 1;
+    game->table.soundSetting = 2;
+    game->sound.tuneProgressBarDone = 1;
+    const int status = runGame([&] { reached = waitForNextChoice(*game); });
+
+    ASSERT_EQ(status, 0) << platform->failure();
+    EXPECT_EQ(reached, c.next);
+    EXPECT_EQ(game->score.runningScore, c.runningScoreAfter);
+    EXPECT_EQ(game->score.tableViewOnly, c.next == Phase::MatchSetup ? 0 : 1);
+    EXPECT_EQ(platform->mouseVisibilityCounter(), c.next == Phase::Quit ? 0 : -1);
+    // Leaving plays the tune, except through the quit spot.
+    const bool tunePlayed = std::any_of(traces.begin(), traces.end(), [](const TraceLine& line) {
+        return line.text.starts_with("fm ");
+    });
+    EXPECT_EQ(tunePlayed, c.next != Phase::Quit);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    ResultScreen, NextChoiceTest,
+    ::testing::Values(
+        ChoiceCase{"QuitSpot", testing::pressLeftAt(600, 370), "ABC", 1, Phase::Quit, 500},
+        ChoiceCase{"MenuSpot", testing::pressLeftAt(600, 150), "ABC", 1, Phase::Title, 500},
+        ChoiceCase{"OnTheLeftBound", testing::pressLeftAt(525, 370), "ABC", 1, Phase::MatchSetup,
+                   500},
+        ChoiceCase{"JustInsideTheMenuSpot", testing::pressLeftAt(526, 111), "ABC", 1, Phase::Title,
+                   500},
+        ChoiceCase{"OnTheLowerBoundOfTheQuitSpot", testing::pressLeftAt(600, 405), "ABC", 1,
+                   Phase::MatchSetup, 500},
+        ChoiceCase{"OnAYBoundAfterALoss", testing::pressLeftAt(600, 335), "ABC", 0,
+                   Phase::MatchSetup, 0},
+        ChoiceCase{"AKey", "key q\n", "ABC", 1, Phase::MatchSetup, 500},
+        ChoiceCase{"AKeyAfterALoss", "key q\n", "ABC", 0, Phase::MatchSetup, 0},
+        ChoiceCase{"ARightClickOnTheQuitSpotThenAKey",
+                   "move 600 370\ndown right\nwait 0.2\nup right\nkey a\n", "ABC", 1,
+                   Phase::MatchSetup, 500},
+        ChoiceCase{"BothButtonsOnTheQuitSpotThenAKey",
+                   "move 600 370\ndown right\ndown left\nwait 0.2\nup left\nup right\n"
+                   "key a\n",
+                   "ABC", 1, Phase::MatchSetup, 500},
+        ChoiceCase{"AShortName", "key a\n", "AB", 1, Phase::Title, 500},
+        ChoiceCase{"AShortNameAfterALoss", testing::pressLeftAt(10, 10), "AB", 0, Phase::Title,
+                   500}),
+    testing::caseName<ChoiceCase>);
 
 }  // namespace
 }  // namespace vorn

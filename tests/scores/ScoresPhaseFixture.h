@@ -76,6 +76,19 @@ inline int colourAt(const Screen& screen, int row, int column, int length) {
     return colour;
 }
 
+// One line of the run's trace and when it was written.
+struct TraceLine {
+    double seconds = 0.0;
+    std::string text;
+};
+
+// A script that moves the mouse to (x, y) and presses the left button there. The button is
+// not released: the waits for a click end on the press, and a release left in the script
+// would never be reached.
+inline std::string pressLeftAt(int x, int y) {
+    return "move " + std::to_string(x) + " " + std::to_string(y) + "\ndown left\n";
+}
+
 class ScoresPhaseTest : public ::testing::Test {
 protected:
     // A fresh headless game saving into its own folder, in month 05, with a random source
@@ -87,9 +100,9 @@ protected:
         options.files.saveDir = folder.path();
         platform = std::make_unique<HeadlessPlatform>(options);
         platform->random().inject([randomValue] { return randomValue; });
+        traces.clear();
         platform->setTraceSink([this](double seconds, std::string_view line) {
-            traces.emplace_back(line);
-            traceSeconds.push_back(seconds);
+            traces.push_back({seconds, std::string(line)});
         });
         game = std::make_unique<Game>(*platform);
         game->currentMonth = "05";
@@ -105,23 +118,71 @@ protected:
         game->match.computerWon = 0;
     }
 
-    // Runs phases as the phase loop does, from `first` until the score phases hand over to
-    // Title, MatchSetup or Quit (F4 leads to Quit). Returns the headless run's status.
-    int runScorePhases(Phase first) {
+    // A computer win over "ABC" at playing level 2 in turn 20, as the end of the match
+    // leaves it.
+    void finishMatchWonByComputer() {
+        finishMatchWonByHuman();
+        game->settings.level = 1;
+        game->match.humanWon = 0;
+        game->match.computerWinFound = 1;
+        game->match.computerWon = 1;
+    }
+
+    // Runs `body` as the game of one headless run; returns the run's status.
+    template <class Body>
+    int runGame(Body&& body) {
         return platform->run([&] {
-            Phase phase = first;
-            while (phase != Phase::Title && phase != Phase::MatchSetup && phase != Phase::Quit &&
-                   phase != Phase::End) {
-                platform->notePhase(phaseName(phase));
-                try {
-                    phase = runPhase(*game, phase);
-                } catch (const QuitRequest&) {
-                    phase = Phase::Quit;
-                }
-            }
-            reached = phase;
+            body();
             return 0;
         });
+    }
+
+    // Runs phases as the phase loop does, from `first` until the score phases hand over to
+    // Title, MatchSetup or Quit (F4 leads to Quit), and notes where they went. Call it
+    // inside `runGame`.
+    void runPhasesUntilHandOver(Phase first) {
+        Phase phase = first;
+        while (phase != Phase::Title && phase != Phase::MatchSetup && phase != Phase::Quit &&
+               phase != Phase::End) {
+            platform->notePhase(phaseName(phase));
+            try {
+                phase = runPhase(*game, phase);
+            } catch (const QuitRequest&) {
+                phase = Phase::Quit;
+            }
+        }
+        reached = phase;
+    }
+
+    // One headless run of the score phases from `first`.
+    int runScorePhases(Phase first) {
+        return runGame([&] { runPhasesUntilHandOver(first); });
+    }
+
+    // The loads and saves of the score file, in order.
+    std::vector<TraceLine> fileTraces() const {
+        std::vector<TraceLine> found;
+        for (const TraceLine& line : traces) {
+            if (line.text == "load" || line.text == "save") {
+                found.push_back(line);
+            }
+        }
+        return found;
+    }
+
+    // The FM register writes made while `phase` ran.
+    int fmWritesIn(std::string_view phase) const {
+        const std::string entered = "phase " + std::string(phase);
+        int writes = 0;
+        bool inside = false;
+        for (const TraceLine& line : traces) {
+            if (line.text.starts_with("phase ")) {
+                inside = line.text == entered;
+            } else if (inside && line.text.starts_with("fm ")) {
+                ++writes;
+            }
+        }
+        return writes;
     }
 
     std::filesystem::path scoreFile() const { return folder / "vorn.hsc"; }
@@ -130,8 +191,7 @@ protected:
     TemporaryFolder folder;
     std::unique_ptr<HeadlessPlatform> platform;
     std::unique_ptr<Game> game;
-    std::vector<std::string> traces;
-    std::vector<double> traceSeconds;
+    std::vector<TraceLine> traces;
     Phase reached = Phase::Start;
 };
 

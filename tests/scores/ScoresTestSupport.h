@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,8 +19,11 @@ class TemporaryFolder {
 public:
     TemporaryFolder() {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        // A parameterised test's name holds a "/", which must not make a nested folder.
+        std::string name = test->name();
+        std::replace(name.begin(), name.end(), '/', '-');
         path_ = std::filesystem::temp_directory_path() /
-                ("vorn-scores-" + std::to_string(::getpid()) + "-" + test->name());
+                ("vorn-scores-" + std::to_string(::getpid()) + "-" + name);
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }
@@ -32,6 +36,12 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// Names a parameterised case by its `what` field.
+template <class Case>
+std::string caseName(const ::testing::TestParamInfo<Case>& caseInfo) {
+    return caseInfo.param.what;
+}
 
 inline std::vector<uint8_t> readBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

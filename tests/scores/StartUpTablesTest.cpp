@@ -1,0 +1,186 @@
+// The score file at start-up, and the game's load and save: the first run, a restart in the
+// same or another month, the F4 binding during a save, and files that cannot be read.
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "ScoresPhaseFixture.h"
+#include "app/StartUp.h"
+#include "scores/HighScoreCodec.h"
+#include "scores/HighScoreFile.h"
+
+namespace vorn {
+namespace {
+
+using testing::readBytes;
+using testing::ScoresPhaseTest;
+using testing::TemporaryFolder;
+using testing::writeBytes;
+
+// Both rankings full, running scores and every check flag set, sound off.
+HighScoreTable tableOfAnEarlierRun(const std::string& storedMonth) {
+    HighScoreTable table;
+    table.soundSetting = 1;
+    table.storedMonth = storedMonth;
+    for (int i = 1; i <= 10; ++i) {
+        HighScoreEntry& row = table.row(i);
+        row.name = "player" + std::to_string(i);
+        row.savedLevel = 3;
+        row.flag1 = 1;
+        row.flag2 = 1;
+        row.savedRunningScore = 100 * i;
+        row.bestScore = 100000 - i;
+        row.monthName = "month" + std::to_string(i);
+        row.monthScore = 50000 - i;
+    }
+    return table;
+}
+
+std::vector<std::string> fileSteps(const std::vector<testing::TraceLine>& lines) {
+    std::vector<std::string> steps;
+    for (const auto& line : lines) {
+        steps.push_back(line.text);
+    }
+    return steps;
+}
+
+TEST_F(ScoresPhaseTest, TheFirstRunSwitchesTheSoundOnStartsTheMonthAndWritesTheFile) {
+    start("");
+    ASSERT_EQ(runGame([&] { loadAndResetTables(*game); }), 0) << platform->failure();
+
+    EXPECT_EQ(game->table.soundSetting, 2);
+    EXPECT_EQ(game->table.storedMonth, "05");
+    EXPECT_EQ(game->settings.playerName, "");
+    EXPECT_EQ(game->table.row(1).savedLevel, 2);  // in memory; its empty name stores it as 0
+    EXPECT_EQ(game->sound.tuneProgressBarDone, 0);
+    EXPECT_THAT(fileSteps(fileTraces()), ::testing::ElementsAre("load", "save"));
+    EXPECT_EQ(readBytes(scoreFile()).size(), 1529u);
+    EXPECT_EQ(readHighScoreFile(scoreFile()), storedForm(game->table));
+}
+
+struct RestartCase {
+    const char* what;
+    const char* storedMonth;
+    bool monthlyKept;
+};
+
+class RestartTest : public ScoresPhaseTest, public ::testing::WithParamInterface<RestartCase> {};
+
+TEST_P(RestartTest, ClearsTheRunFieldsAndTheMonthlyRankingOfAnotherMonthAndSaves) {
+    const RestartCase& c = GetParam();
+    const HighScoreTable before = tableOfAnEarlierRun(c.storedMonth);
+    writeHighScoreFile(scoreFile(), before);
+    start("");
+    game->settings.playerName = "kept";
+    ASSERT_EQ(runGame([&] { loadAndResetTables(*game); }), 0) << platform->failure();
+
+    HighScoreTable expected = before;
+    expected.storedMonth = "05";
+    for (int i = 1; i <= 10; ++i) {
+        HighScoreEntry& row = expected.row(i);
+        row.savedRunningScore = 0;
+        row.flag1 = 0;
+        row.flag2 = 0;
+        if (!c.monthlyKept) {
+            row.monthName.clear();
+            row.monthScore = 0;
+        }
+    }
+    EXPECT_EQ(game->table, expected);
+    EXPECT_EQ(readHighScoreFile(scoreFile()), expected);  // saved on every start
+    EXPECT_EQ(game->settings.playerName, "kept");         // not a first run
+    EXPECT_EQ(game->sound.tuneProgressBarDone, 1);        // sound is off: no progress bar
+}
+
+// Months compare as the two digits alone, so the year of the stored month plays no part.
+INSTANTIATE_TEST_SUITE_P(StartUp, RestartTest,
+                         ::testing::Values(RestartCase{"SameMonth", "05", true},
+                                           RestartCase{"AnotherMonth", "04", false}),
+                         testing::caseName<RestartCase>);
+
+TEST_F(ScoresPhaseTest, TheQuitBindingIsOffForTheWholeOfASave) {
+    start("");
+    bool bindingDuringSave = true;
+    setBeforeRenameHookForTesting([&] { bindingDuringSave = platform->quitBinding(); });
+    platform->setQuitBinding(true);
+    saveHighScoreTable(*game);
+    setBeforeRenameHookForTesting({});
+    EXPECT_FALSE(bindingDuringSave);
+    EXPECT_TRUE(platform->quitBinding());
+}
+
+TEST_F(ScoresPhaseTest, AnUnreadableFileEndsTheRunWithTheTableAndTheFileUntouched) {
+    std::vector<uint8_t> bytes = encodeHighScoreTable(tableOfAnEarlierRun("05"));
+    bytes[2 * hscRecordBytes] = 40;  // row 1's name claims 40 characters
+    writeBytes(scoreFile(), bytes);
+    start("");
+    game->table = tableOfAnEarlierRun("04");
+    platform->setQuitBinding(true);
+
+    std::string message;
+    try {
+        loadHighScoreTable(*game);
+    } catch (const FatalError& error) {
+        message = error.what();
+    }
+    EXPECT_THAT(message, ::testing::HasSubstr(scoreFile().string()));
+    EXPECT_THAT(message, ::testing::HasSubstr("40"));
+    EXPECT_EQ(game->table, tableOfAnEarlierRun("04"));
+    EXPECT_EQ(readBytes(scoreFile()), bytes);
+    EXPECT_TRUE(platform->quitBinding());
+}
+
+// The game itself, run headless from another folder with --save-dir.
+struct GameRun {
+    int exitStatus = -1;
+    std::string errors;
+};
+
+GameRun runGameBinary(const TemporaryFolder& folder, const std::string& saveDir,
+                      const std::string& script) {
+    const auto scriptPath = folder / "run.script";
+    std::ofstream(scriptPath) << script;
+    const std::string command =
+        "cd '" + folder.path().string() +
+        "' && '" VORN_BINARY "' --headless --data-dir '" VORN_DATA_DIR "' --script '" +
+        scriptPath.string() + "' --save-dir '" + saveDir + "' > out.log 2> err.log";
+    GameRun run;
+    const int status = std::system(command.c_str());
+    run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream errors(folder / "err.log");
+    run.errors.assign(std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>());
+    return run;
+}
+
+TEST(SaveDir, KeepsTheScoreFileThereAndNotInTheCurrentFolder) {
+    TemporaryFolder folder;
+    const auto saveDir = folder / "saves";
+    std::filesystem::create_directory(saveDir);
+    const GameRun run = runGameBinary(folder, saveDir.string(), "until Menu\n");
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    EXPECT_EQ(readBytes(saveDir / "vorn.hsc").size(), 1529u);
+    EXPECT_FALSE(std::filesystem::exists(folder / "vorn.hsc"));
+}
+
+TEST(SaveDir, AnUnreadableFileThereStopsTheGameWithOneLineNamingIt) {
+    TemporaryFolder folder;
+    std::vector<uint8_t> bytes(200, 0);
+    bytes[hscRecordBytes] = 24;  // the month claims 24 characters
+    writeBytes(folder / "vorn.hsc", bytes);
+    const GameRun run = runGameBinary(folder, folder.path().string(), "");
+    EXPECT_NE(run.exitStatus, 0);
+    EXPECT_THAT(run.errors, ::testing::HasSubstr((folder / "vorn.hsc").string()));
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+    EXPECT_EQ(readBytes(folder / "vorn.hsc"), bytes);  // nothing saved over it
+}
+
+}  // namespace
+}  // namespace vorn

@@ -132,7 +132,12 @@ void Platform::throwIfQuitRequested() {
         return;
     quitPending_ = false;
     closePending_ = false;
+    quitDelivered_ = true;
     throw QuitRequest{};
+}
+
+bool Platform::quitRequested() const {
+    return quitDelivered_ || (quitBindingOn_ && (quitPending_ || closePending_));
 }
 
 // --- Pumping and the idle rule ----------------------------------------------------------
@@ -147,13 +152,17 @@ void Platform::pump(bool mayIdle) {
     releaseDeferred_ = 0;
     pressedThisPump_ = 0;
 
+    // Only the second idle poll in a row sleeps: a reading taken just after another (the
+    // start of a wait, the first step of a sweep) sees the same tick, as it did on the
+    // original machine, and a busy-wait still costs no more than two polls per tick.
     const int64_t nowNs = monotonicNs();
     std::optional<int64_t> sleepUntilNs;
-    if (mayIdle && nothingNewSincePreviousPoll(nowNs))
+    if (mayIdle && previousPollIdle_ && nothingNewSincePreviousPoll(nowNs))
         sleepUntilNs = nowNs + nextTickNs(nowNs);
     pumpBackend(sleepUntilNs);
     present();
 
+    previousPollIdle_ = nothingNewSincePreviousPoll(monotonicNs());
     activity_ = false;
     inputChanged_ = false;
     lastRevision_ = screen_.revision();

@@ -120,8 +120,8 @@ public:
     void mouseShow();
     void mouseHide();
     int mouseVisibilityCounter() const { return mouseCounter_; }
-    // Pumps events and returns the button state and position of this moment. A read that
-    // finds nothing new since the previous poll may sleep until the next event or clock tick.
+    // Pumps events and returns the button state and position of this moment. Subject to
+    // the idle rule (see `timeOfDay`).
     MouseState mouseRead();
 
     // --- Keyboard ---------------------------------------------------------------------
@@ -138,8 +138,12 @@ public:
     // --- Clock ------------------------------------------------------------------------
     // Seconds since midnight in hundredths, advancing in BIOS ticks (1193182 / 65536 Hz):
     // the reading is floor(ticks * 327680 / 59659) / 100, ticks counted since midnight.
-    // Pumps events; a read that sees the same tick with nothing else happening since the
-    // previous read sleeps until the next tick (or event), so busy-waits never burn a core.
+    // Pumps events. The idle rule, for every call that pumps: a poll that finds nothing new
+    // (the same tick, no input, no drawing, mouse or port activity) since the previous poll,
+    // when that poll had found nothing new either, sleeps until the next tick or event. So a
+    // busy-wait costs two polls per tick and never burns a core, while a reading taken just
+    // after another still sees the same tick, as on the original machine: back-to-back
+    // waits do not drift, and a loop that works until the clock moves on gets its tick.
     double timeOfDay();
     // The date as "MM-DD-YYYY".
     std::string date();
@@ -196,6 +200,9 @@ protected:
     void onMouseButton(int buttonBit, bool down);
     void onCloseRequested();
 
+    // True from the moment a quit is due (F4 or a close with the binding on) to the end of
+    // the run: the game takes no more input once it has been asked to end.
+    bool quitRequested() const;
     AudioSource* audioSource() const { return audioSource_; }
     // Held around every port write and every render of the audio source.
     std::mutex& audioMutex() { return audioMutex_; }
@@ -224,8 +231,10 @@ private:
     bool quitBindingOn_ = false;
     bool quitPending_ = false;
     bool closePending_ = false;
+    bool quitDelivered_ = false;
     bool activity_ = true;
     bool inputChanged_ = false;
+    bool previousPollIdle_ = false;  // the last poll found nothing new since the one before
     int64_t lastPollTick_ = -1;
     uint64_t lastRevision_ = 0;
     int lastMouseCounter_ = -1;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "HeadlessFixture.h"
 #include "platform/Clock.h"
@@ -25,32 +26,55 @@ TEST(TickClock, ConversionsAgreeWithTheBiosFormulas) {
         EXPECT_EQ(clock::ticksAfterNs(ns - 1), ticks - 1);
     }
     EXPECT_EQ(clock::hundredthsAtTick(1), 5);
-    EXPECT_EQ(clock::hundredthsAtTick(clock::ticksPerDay - 1), 8'639'998);
+    EXPECT_EQ(clock::hundredthsAtTick(clock::ticksPerDay - 1), 8'639'994);  // 23:59:59.94
 }
 
 TEST(TickClock, ReadingsAdvanceInTicksFromTheScriptedTime) {
     HeadlessPlatform platform(scriptOptions("time 08:30:15.50\n"));
     const double first = platform.timeOfDay();
     EXPECT_NEAR(first, 8 * 3600 + 30 * 60 + 15.5, 0.06);
-    const double second = platform.timeOfDay();
-    EXPECT_GT(second, first);
-    EXPECT_LT(second - first, 0.06) << "one reading per tick";
-    EXPECT_DOUBLE_EQ(std::round(second * 100) / 100, second) << "whole hundredths";
+    EXPECT_EQ(platform.timeOfDay(), first) << "a reading just after another sees its tick";
+    const double next = platform.timeOfDay();
+    EXPECT_GT(next, first);
+    EXPECT_LT(next - first, 0.06) << "the idle read moves on by one tick";
+    EXPECT_DOUBLE_EQ(std::round(next * 100) / 100, next) << "whole hundredths";
 }
 
 struct WaitCase {
+    const char* name;
     double seconds;
     int64_t ticks;
 };
 
-TEST(WaitSeconds, LastsTheTicksTheOriginalWaited) {
-    for (const WaitCase c : {WaitCase{0.3, 6}, WaitCase{0.01, 1}, WaitCase{0.0, 1}, WaitCase{1.0, 19}}) {
-        HeadlessPlatform platform(scriptOptions(""));
-        platform.timeOfDay();  // start on a tick with nothing new pending
-        const int64_t before = ticksNow(platform, noon);
-        waitSeconds(platform, c.seconds);
-        EXPECT_EQ(ticksNow(platform, noon) - before, c.ticks) << "waitSeconds(" << c.seconds << ")";
-    }
+class WaitDuration : public ::testing::TestWithParam<WaitCase> {};
+
+std::string waitCaseName(const ::testing::TestParamInfo<WaitCase>& param) {
+    return param.param.name;
+}
+
+TEST_P(WaitDuration, LastsTheTicksTheOriginalWaited) {
+    HeadlessPlatform platform(scriptOptions(""));
+    platform.timeOfDay();  // the caller's last reading before the wait
+    const int64_t before = ticksNow(platform, noon);
+    waitSeconds(platform, GetParam().seconds);
+    EXPECT_EQ(ticksNow(platform, noon) - before, GetParam().ticks);
+}
+
+INSTANTIATE_TEST_SUITE_P(WaitSeconds, WaitDuration,
+                         ::testing::Values(WaitCase{"PictureChange", 0.3, 6},
+                                           WaitCase{"Hundredth", 0.01, 1}, WaitCase{"Zero", 0.0, 1},
+                                           WaitCase{"OneSecond", 1.0, 19}),
+                         waitCaseName);
+
+// Each wait starts from the tick the previous one ended on, so a series of pauses does not
+// grow by a tick per pause.
+TEST(WaitSeconds, BackToBackWaitsDoNotDrift) {
+    HeadlessPlatform platform(scriptOptions(""));
+    platform.timeOfDay();
+    const int64_t before = ticksNow(platform, noon);
+    for (int i = 0; i < 10; ++i)
+        waitSeconds(platform, 0.3);
+    EXPECT_EQ(ticksNow(platform, noon) - before, 60);
 }
 
 TEST(WaitSeconds, EndsAcrossMidnightAndTheDateMovesOn) {
@@ -101,8 +125,8 @@ TEST(IdleRule, ClockReadsWithPortWritesInBetweenDoNotSleep) {
     BusyCard card;
     platform.attachPortDevice(0x389, &card);
     const double start = platform.timeOfDay();
-    platform.timeOfDay();  // lands on a fresh tick
-    const double tickStart = platform.timeOfDay();
+    platform.timeOfDay();
+    const double tickStart = platform.timeOfDay();  // the second idle read sleeps to a fresh tick
     int writes = 0;
     while (platform.timeOfDay() == tickStart) {
         platform.outPort(0x389, 0);
@@ -113,11 +137,14 @@ TEST(IdleRule, ClockReadsWithPortWritesInBetweenDoNotSleep) {
     EXPECT_LT(writes, 2500);
 }
 
-TEST(IdleRule, ReadsWithNothingNewSleepToTheNextTick) {
+// A poll right after another still sees the same tick; the one after that sleeps to the
+// next tick, so a wait loop costs two polls per tick.
+TEST(IdleRule, AWaitLoopPollsTwicePerTick) {
     HeadlessPlatform platform(scriptOptions(""));
     platform.mouseRead();
     const int64_t before = ticksNow(platform, noon);
-    for (int i = 0; i < 10; ++i) platform.mouseRead();
+    for (int i = 0; i < 20; ++i)
+        platform.mouseRead();
     EXPECT_EQ(ticksNow(platform, noon) - before, 10);
 }
 

@@ -28,7 +28,7 @@ TEST(ScriptParsing, MalformedLinesNameTheirLine) {
         {"click 640 10\n", "script line 1: '640' is not a coordinate from 0 to 639"},
         {"move 10\n", "script line 1: expected: move X Y"},
         {"key F13\n", "script line 1: unknown key 'F13'"},
-        {"down sideways\n", "script line 1: unknown button 'sideways'"},
+        {"down sideways\n", "script line 1: unknown button 'sideways' (left, right or middle)"},
         {"wait 1\ndate 01-02-2026\n", "script line 2: date must come before every other command"},
         {"time 25:00:00.00\n", "script line 1: '25:00:00.00' is not a time HH:MM:SS.hh"},
         {"until Nowhere\n", "script line 1: unknown phase 'Nowhere' (one of Start, Menu)"},
@@ -44,14 +44,16 @@ TEST(ScriptParsing, MalformedLinesNameTheirLine) {
 }
 
 TEST(ScriptParsing, ClickAndTypeExpandIntoTimedSteps) {
-    const Script script = parseScript("date 02-29-2028\ntime 23:00:01.25\nclick 5 6  # left\ntype ab\nkey é\n");
+    const Script script =
+        parseScript("date 02-29-2028\ntime 23:00:01.25\nclick 5 6  # left\ntype ab\nkey é\n");
     EXPECT_EQ(script.startDate, "02-29-2028");
     EXPECT_DOUBLE_EQ(script.startTimeOfDaySeconds, 23 * 3600 + 1.25);
     using Kind = ScriptStep::Kind;
     std::vector<Kind> kinds;
-    for (const auto& step : script.steps) kinds.push_back(step.kind);
-    EXPECT_EQ(kinds, (std::vector<Kind>{Kind::move, Kind::down, Kind::wait, Kind::up, Kind::key, Kind::wait, Kind::key,
-                                        Kind::key}));
+    for (const auto& step : script.steps)
+        kinds.push_back(step.kind);
+    EXPECT_EQ(kinds, (std::vector<Kind>{Kind::move, Kind::down, Kind::wait, Kind::up, Kind::key,
+                                        Kind::wait, Kind::key, Kind::key}));
     EXPECT_DOUBLE_EQ(script.steps[2].seconds, 0.05);
     EXPECT_EQ(script.steps.back().key.code, 0x82) << "é in code page 437";
 }
@@ -62,7 +64,8 @@ int pollUntilQuit(HeadlessPlatform& platform) {
     platform.notePhase("Start");
     try {
         while (true) {
-            if (const auto key = platform.readKey(); key && key->code == 'n') platform.notePhase("Next");
+            if (const auto key = platform.readKey(); key && key->code == 'n')
+                platform.notePhase("Next");
             platform.mouseRead();
         }
     } catch (const QuitRequest&) {
@@ -86,7 +89,8 @@ TEST(HeadlessRun, UntilWaitsForThePhaseAndTheScriptEndClosesTheWindow) {
 TEST(HeadlessRun, UntilThatNeverHappensFailsTheRun) {
     HeadlessPlatform platform(scriptOptions("until Never 3\nkey x\n"));
     EXPECT_NE(platform.run([&] { return pollUntilQuit(platform); }), 0);
-    EXPECT_NE(platform.failure().find("script line 1: the game did not enter Never within 3"), std::string::npos)
+    EXPECT_NE(platform.failure().find("script line 1: the game did not enter Never within 3"),
+              std::string::npos)
         << platform.failure();
     EXPECT_NEAR(platform.monotonicNs() / 1e9, 3.0, 0.06);
 }
@@ -94,11 +98,13 @@ TEST(HeadlessRun, UntilThatNeverHappensFailsTheRun) {
 TEST(HeadlessRun, AGameThatIgnoresTheCloseFailsAfterTheHangLimit) {
     HeadlessPlatform platform(scriptOptions("wait 1\n"));
     const int status = platform.run([&] {
-        while (true) platform.mouseRead();  // the binding is never on
+        while (true)
+            platform.mouseRead();  // the binding is never on
         return 0;
     });
     EXPECT_NE(status, 0);
-    EXPECT_NE(platform.failure().find("still running 600 s after the script ended"), std::string::npos);
+    EXPECT_NE(platform.failure().find("still running 600 s after the script ended"),
+              std::string::npos);
 }
 
 TEST(HeadlessRun, StepsTheGameNeverReachedFailTheRun) {
@@ -111,14 +117,17 @@ TEST(HeadlessRun, StepsTheGameNeverReachedFailTheRun) {
 std::vector<uint32_t> readPng(const std::filesystem::path& path, int& width, int& height) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return {};
     image.format = PNG_FORMAT_RGB;
     std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return {};
+    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr))
+        return {};
     width = static_cast<int>(image.width);
     height = static_cast<int>(image.height);
     std::vector<uint32_t> pixels;
-    for (std::size_t i = 0; i + 2 < bytes.size(); i += 3) pixels.push_back(bytes[i] << 16 | bytes[i + 1] << 8 | bytes[i + 2]);
+    for (std::size_t i = 0; i + 2 < bytes.size(); i += 3)
+        pixels.push_back(bytes[i] << 16 | bytes[i + 1] << 8 | bytes[i + 2]);
     return pixels;
 }
 
@@ -127,8 +136,8 @@ TEST(HeadlessShot, ShowsThePaletteColoursAndTheCursorOnTop) {
     std::filesystem::create_directories(dir);
     const auto hidden = (dir / "hidden.png").string();
     const auto shown = (dir / "shown.png").string();
-    HeadlessPlatform platform(
-        scriptOptions("move 200 100\nwait 0.5\nshot " + hidden + "\nwait 0.5\nshot " + shown + "\n"));
+    HeadlessPlatform platform(scriptOptions("move 200 100\nwait 0.5\nshot " + hidden +
+                                            "\nwait 0.5\nshot " + shown + "\n"));
     const int status = platform.run([&] {
         Screen& screen = platform.screen();
         screen.setPaletteEntry(0, 0, 0, 0);
@@ -140,7 +149,8 @@ TEST(HeadlessShot, ShowsThePaletteColoursAndTheCursorOnTop) {
         platform.mouseReset();
         try {
             while (true) {
-                if (platform.monotonicNs() > 750'000'000) platform.mouseShow();
+                if (platform.monotonicNs() > 750'000'000)
+                    platform.mouseShow();
                 platform.mouseRead();
             }
         } catch (const QuitRequest&) {
@@ -154,7 +164,9 @@ TEST(HeadlessShot, ShowsThePaletteColoursAndTheCursorOnTop) {
     ASSERT_EQ(before.size(), 640u * 480u);
     EXPECT_EQ(width, 640);
     EXPECT_EQ(height, 480);
-    auto at = [&](const std::vector<uint32_t>& p, int x, int y) { return p[static_cast<std::size_t>(y) * 640 + x]; };
+    auto at = [&](const std::vector<uint32_t>& p, int x, int y) {
+        return p[static_cast<std::size_t>(y) * 640 + x];
+    };
     EXPECT_EQ(at(before, 10, 10), 0x4182C3u) << "6-bit 16, 32, 48 scale to 65, 130, 195";
     EXPECT_EQ(at(before, 200, 100), 0xFF0000u) << "the hidden cursor is not drawn";
     EXPECT_EQ(at(before, 250, 150), 0xFF0000u);
@@ -175,7 +187,8 @@ public:
     void render(int64_t fromNs, int16_t* out, std::size_t count) override {
         EXPECT_EQ(fromNs, nextNs) << "spans follow each other";
         nextNs = fromNs + static_cast<int64_t>(count) * 1'000'000;
-        for (std::size_t i = 0; i < count; ++i) out[i] = 1234;
+        for (std::size_t i = 0; i < count; ++i)
+            out[i] = 1234;
         rendered += count;
     }
     int64_t nextNs = 0;

@@ -13,17 +13,20 @@ using testing::scriptOptions;
 
 std::string drainKeys(Platform& platform) {
     std::string codes;
-    while (const auto key = platform.readKey()) codes += key->code == 0 ? '#' : static_cast<char>(key->code);
+    while (const auto key = platform.readKey())
+        codes += key->code == 0 ? '#' : static_cast<char>(key->code);
     return codes;
 }
 
 // Polls until the virtual clock passes `seconds`.
 void pollUntil(Platform& platform, double seconds) {
-    while (platform.monotonicNs() < static_cast<int64_t>(seconds * 1e9)) platform.mouseRead();
+    while (platform.monotonicNs() < static_cast<int64_t>(seconds * 1e9))
+        platform.mouseRead();
 }
 
 TEST(KeyBuffer, KeepsOrderAndExtendedKeysReadAsCodeZero) {
-    HeadlessPlatform platform(scriptOptions("key a\nkey F1\nkey ENTER\nkey UP\nkey SPACE\nwait 1\n"));
+    HeadlessPlatform platform(
+        scriptOptions("key a\nkey F1\nkey ENTER\nkey UP\nkey SPACE\nwait 1\n"));
     pollUntil(platform, 0.1);
     const auto first = platform.readKey();
     ASSERT_TRUE(first);
@@ -57,6 +60,7 @@ TEST(QuitBinding, F4WithTheBindingOnThrowsFromTheNextPoll) {
 
 TEST(QuitBinding, F4WhileTheBindingIsOffIsLost) {
     HeadlessPlatform platform(scriptOptions("key F4\nwait 1\n"));
+    platform.setQuitBinding(true);
     {
         QuitBindingOff saving(platform);
         EXPECT_NO_THROW(platform.readKey());

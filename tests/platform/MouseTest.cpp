@@ -33,11 +33,15 @@ TEST(MouseCounter, FollowsTheDriversNesting) {
     for (const auto& c : cases) {
         HeadlessPlatform platform(scriptOptions(""));
         for (const Call call : c.calls) {
-            if (call == Call::reset) platform.mouseReset();
-            if (call == Call::show) platform.mouseShow();
-            if (call == Call::hide) platform.mouseHide();
+            if (call == Call::reset)
+                platform.mouseReset();
+            if (call == Call::show)
+                platform.mouseShow();
+            if (call == Call::hide)
+                platform.mouseHide();
         }
-        EXPECT_EQ(platform.mouseVisibilityCounter(), c.counter) << "after " << c.calls.size() << " calls";
+        EXPECT_EQ(platform.mouseVisibilityCounter(), c.counter)
+            << "after " << c.calls.size() << " calls";
     }
 }
 
@@ -46,13 +50,15 @@ std::vector<int> buttonStatesUntil(Platform& platform, double seconds) {
     std::vector<int> states;
     while (platform.monotonicNs() < static_cast<int64_t>(seconds * 1e9)) {
         const int buttons = platform.mouseRead().buttons;
-        if (states.empty() || states.back() != buttons) states.push_back(buttons);
+        if (states.empty() || states.back() != buttons)
+            states.push_back(buttons);
     }
     return states;
 }
 
 TEST(MouseButtons, ReportsEveryHeldButtonSoOnlyLeftAloneIsAClick) {
-    HeadlessPlatform platform(scriptOptions("down left\ndown right\nwait 0.1\nup right\nwait 0.1\nup left\nwait 1\n"));
+    HeadlessPlatform platform(
+        scriptOptions("down left\ndown right\nwait 0.1\nup right\nwait 0.1\nup left\nwait 1\n"));
     EXPECT_EQ(buttonStatesUntil(platform, 0.5), (std::vector<int>{3, 1, 0}));
 }
 
@@ -78,8 +84,9 @@ struct CellCase {
 
 TEST(PixelToCell, EdgesOfTheBoardAndTheScreen) {
     const CellCase cases[] = {
-        {0, 100, {0, 5}},   {1, 1, {0, 0}},      {2, 2, {1, 1}},       {21, 21, {1, 1}},    {22, 22, {2, 2}},
-        {621, 461, {31, 23}}, {622, 462, {32, 24}}, {639, 479, {32, 24}}, {0, 0, {0, 0}},
+        {0, 100, {0, 5}},     {1, 1, {0, 0}},       {2, 2, {1, 1}},
+        {21, 21, {1, 1}},     {22, 22, {2, 2}},     {621, 461, {31, 23}},
+        {622, 462, {32, 24}}, {639, 479, {32, 24}}, {0, 0, {0, 0}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(pixelToCell(c.x, c.y), c.cell) << "pixel " << c.x << "," << c.y;

@@ -43,7 +43,11 @@ void HeadlessPlatform::recordFailure(const std::string& message) {
 bool HeadlessPlatform::runDueSteps() {
     bool delivered = false;
     while (!scriptEnded_ && nextStep_ < script_.steps.size()) {
-        if (!runStep(script_.steps[nextStep_]))
+        const ScriptStep& step = script_.steps[nextStep_];
+        // A game on its way out takes no more input; only a phase it still enters can be met.
+        if (quitRequested() && step.kind != ScriptStep::Kind::until)
+            return delivered;
+        if (!runStep(step))
             return delivered;
         delivered = true;
         stepDeadlineNs_.reset();

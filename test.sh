@@ -11,4 +11,5 @@ for preset in release asan; do
     build_preset "$preset"
     step "tests ($preset)" ctest --preset "$preset" -j "$(build_jobs)"
 done
-echo "==> all tests passed (release and asan)"
+step "fuzzing the file loaders (20 s each)" "$vorn_root/fuzz/run.sh" 20
+echo "==> all tests passed (release and asan) and the fuzzers found no fault"

@@ -191,6 +191,9 @@ Position readPosition(std::istream& in) {
             continue;
         }
         const std::vector<std::string> item = words(text);
+        if (item.empty()) {
+            continue;  // only blanks that the trimming leaves, such as a vertical tab
+        }
         if (item[0] == "board") {
             if (item.size() != 1) {
                 throw PositionError(lineNumber, "\"board\" takes no values");

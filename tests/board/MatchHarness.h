@@ -15,6 +15,7 @@
 
 #include "app/Game.h"
 #include "app/Phase.h"
+#include "app/PictureStrip.h"
 #include "board/Board.h"
 #include "platform/Font.h"
 #include "platform/Frame.h"
@@ -37,19 +38,30 @@ private:
 };
 
 // The pixel at the middle of a board cell, where a click selects that cell.
-inline int cellCentreX(int x) { return 20 * x - 9; }
-inline int cellCentreY(int y) { return 20 * y - 10; }
+inline int cellCentreX(int x) {
+    return 20 * x - 9;
+}
+inline int cellCentreY(int y) {
+    return 20 * y - 10;
+}
 
 inline std::string clickOn(BoardCell cell) {
     return "click " + std::to_string(cellCentreX(cell.x)) + " " +
            std::to_string(cellCentreY(cell.y));
 }
 
-// One human move per entry: wait for the move input, let the redraw pause pass, click.
+// One human move per entry: wait for the move input, let the redraw pause pass, press the
+// left button on the cell and let it go once the computer's turn has begun. A script can
+// wait for any later phase straight after, however quickly the game reaches it.
+inline std::string pressOn(BoardCell cell) {
+    return "move " + std::to_string(cellCentreX(cell.x)) + " " +
+           std::to_string(cellCentreY(cell.y)) + "\ndown\nuntil ComputerTurn\nup\n";
+}
+
 inline std::string humanMoves(const std::vector<BoardCell>& cells) {
     std::string script;
     for (const BoardCell cell : cells) {
-        script += "until HumanInput\nwait 0.4\n" + clickOn(cell) + "\n";
+        script += "until HumanInput\nwait 0.4\n" + pressOn(cell);
     }
     return script;
 }
@@ -81,9 +93,26 @@ inline uint32_t shownColour(PaletteEntry entry) {
            (uint32_t{channel8(entry.green)} << 8) | channel8(entry.blue);
 }
 
-// Reads text from the character cells of the attribute buffer: ink is `inkAttribute`.
-inline std::string textAt(const Screen& screen, int inkAttribute, int row, int column,
-                          int length) {
+// How an attribute looks on the board picture.
+inline uint32_t boardColour(int attribute) {
+    PaletteEntry entry{};
+    for (const PaletteStep& step : boardLayout.palette) {
+        if (step.attribute == attribute) {
+            entry = step.colour;
+        }
+    }
+    return shownColour(entry);
+}
+
+// The centre pixel of a stone at that cell.
+inline uint32_t stoneCentreIn(const ShownFrame& frame, BoardCell cell) {
+    return frame.at(cellCentreX(cell.x), cellCentreY(cell.y));
+}
+
+// Reads printed text back from a screenshot: each character cell must show its glyph's
+// pixels in `ink` and every other pixel in `paper`; a cell that matches no glyph reads '?'.
+inline std::string textInShot(const ShownFrame& frame, uint32_t ink, uint32_t paper, int row,
+                              int column, int length) {
     std::string text;
     for (int c = column; c < column + length; ++c) {
         char found = '?';
@@ -91,9 +120,9 @@ inline std::string textAt(const Screen& screen, int inkAttribute, int row, int c
             bool same = true;
             for (int y = 0; y < 16 && same; ++y) {
                 for (int x = 0; x < 8 && same; ++x) {
-                    const bool ink = (font437[code][y] >> (7 - x)) & 1;
-                    const int pixel = screen.pixel((c - 1) * 8 + x, (row - 1) * 16 + y);
-                    same = ink == (pixel == inkAttribute);
+                    const bool glyphInk = (font437[code][y] >> (7 - x)) & 1;
+                    const uint32_t pixel = frame.at((c - 1) * 8 + x, (row - 1) * 16 + y);
+                    same = pixel == (glyphInk ? ink : paper);
                 }
             }
             if (same) {
@@ -129,7 +158,8 @@ protected:
     }
     ShownFrame shot(const std::string& name) const { return readShot(dir_ / name); }
 
-    // Runs `script` from `first`. `prepare` sets the game up first (level, name, board...).
+    // Runs `script` from `first`. `prepare` sets the game up first (level, name, board...);
+    // it runs on the platform, so it may draw and wait.
     // The computer's random numbers come from `SequenceRandom(randomSeed)`.
     int run(const std::string& script, Phase first, const std::function<void(Game&)>& prepare,
             uint64_t randomSeed = 1) {
@@ -138,9 +168,10 @@ protected:
         options.files.dataDirs = {VORN_DATA_DIR};
         options.files.saveDir = dir_;
         platform_ = std::make_unique<HeadlessPlatform>(options);
-        platform_->setTraceSink([this](double, std::string_view line) {
+        platform_->setTraceSink([this](double seconds, std::string_view line) {
             if (!line.starts_with("fm ")) {
                 trace_.emplace_back(line);
+                traceSeconds_.push_back(seconds);
             } else {
                 fmWrites_.emplace_back(line);
             }
@@ -150,8 +181,11 @@ protected:
         game_->table = readHighScoreFile(dir_ / "vorn.hsc");
         game_->platform.screen().setGraphicsMode();
         game_->platform.random().inject(SequenceRandom(randomSeed));
-        prepare(*game_);
-        const int status = platform_->run([&] { return runPhaseLoop(*game_, first); });
+        game_->platform.setQuitBinding(true);  // as start-up leaves it
+        const int status = platform_->run([&] {
+            prepare(*game_);
+            return runPhaseLoop(*game_, first);
+        });
         failure_ = platform_->failure();
         return status;
     }
@@ -178,6 +212,12 @@ protected:
         return lines;
     }
 
+    // The moment of the first trace line equal to `line`; negative when there is none.
+    double secondsOf(const std::string& line) const {
+        const auto found = std::find(trace_.begin(), trace_.end(), line);
+        return found == trace_.end() ? -1.0 : traceSeconds_[found - trace_.begin()];
+    }
+
     Game& game() { return *game_; }
     const std::vector<std::string>& trace() const { return trace_; }
     const std::vector<std::string>& fmWrites() const { return fmWrites_; }
@@ -189,6 +229,7 @@ private:
     std::unique_ptr<HeadlessPlatform> platform_;
     std::unique_ptr<Game> game_;
     std::vector<std::string> trace_;
+    std::vector<double> traceSeconds_;
     std::vector<std::string> fmWrites_;
     std::string failure_;
 };

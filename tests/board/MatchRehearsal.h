@@ -1,0 +1,156 @@
+// Plays a match ahead of a scripted run, so that the script knows where the human can click.
+// SPDX-License-Identifier: GPL-2.0-or-later
+//
+// The computer's replies depend on the board and on its random draws, so a script cannot be
+// written blind. A rehearsal runs the game's own phases on a headless platform with the same
+// random sequence, asks a `MovePicker` for each human move and places it where the mouse
+// would, and stops when the match ends. Replaying its moves as clicks must give the same
+// match: the scenario tests compare the two traces.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Game.h"
+#include "app/Phase.h"
+#include "board/Board.h"
+#include "board/MatchHarness.h"
+#include "opponent/Opponent.h"
+#include "platform/headless/HeadlessPlatform.h"
+
+namespace vorn::testing {
+
+// Chooses the human's next cell on the board as it stands; it must be empty.
+using MovePicker = std::function<BoardCell(const Game& game)>;
+
+struct RehearsedMatch {
+    std::vector<BoardCell> humanMoves;
+    std::vector<std::string> stones;  // "human X Y" and "computer X Y" in the order placed
+    MatchEnding ending = MatchEnding::None;
+    Board board;  // as the match left it
+    int32_t computerStarts = 0;
+};
+
+// Plays from MatchSetup (or `first`) up to the end of the match with the game set up by
+// `prepare`, the computer drawing from `SequenceRandom(randomSeed)`.
+inline RehearsedMatch rehearseMatch(const std::function<void(Game&)>& prepare, uint64_t randomSeed,
+                                    const MovePicker& pickMove, Phase first = Phase::MatchSetup) {
+    HeadlessOptions options;
+    options.script = "wait 100000";  // time enough for the longest match
+    options.files.dataDirs = {VORN_DATA_DIR};
+    HeadlessPlatform platform(options);
+    RehearsedMatch rehearsed;
+    platform.setTraceSink([&](double, std::string_view line) {
+        if (line.starts_with("human ") || line.starts_with("computer ")) {
+            rehearsed.stones.emplace_back(line);
+        }
+    });
+    Game game(platform);
+    game.platform.screen().setGraphicsMode();
+    game.platform.random().inject(SequenceRandom(randomSeed));
+    platform.run([&] {
+        prepare(game);
+        Phase phase = first;
+        while (phase != Phase::MatchEnd) {
+            if (phase != Phase::HumanInput) {
+                phase = runPhase(game, phase);
+                continue;
+            }
+            // What readHumanMove does once the click is on an empty cell.
+            const BoardCell cell = pickMove(game);
+            EXPECT_EQ(game.board.at(cell.x, cell.y), CellEmpty) << cell.x << " " << cell.y;
+            game.match.lastX = cell.x;
+            game.match.lastY = cell.y;
+            game.board.set(cell.x, cell.y, CellHuman);
+            game.flow.humanMoveX = cell.x;
+            game.flow.humanMoveY = cell.y;
+            game.platform.trace("human " + std::to_string(cell.x) + " " + std::to_string(cell.y));
+            rehearsed.humanMoves.push_back(cell);
+            phase = Phase::ComputerTurn;
+        }
+        return 0;
+    });
+    rehearsed.ending = game.flow.ending;
+    rehearsed.board = game.board;
+    rehearsed.computerStarts = game.match.computerStarts;
+    return rehearsed;
+}
+
+// A human who never builds anything: the first empty cell of a sparse grid (every third
+// column and row) from the bottom right, so no two human stones ever stand side by side and
+// the match stays clear of the boxes at the top left.
+inline BoardCell scatteredMove(const Game& game) {
+    for (int y = Board::rows; y >= 1; y -= 3) {
+        for (int x = Board::columns; x >= 1; x -= 3) {
+            if (game.board.at(x, y) == CellEmpty) {
+                return {x, y};
+            }
+        }
+    }
+    for (int x = 1; x <= Board::columns; ++x) {
+        for (int y = 1; y <= Board::rows; ++y) {
+            if (game.board.at(x, y) == CellEmpty) {
+                return {x, y};
+            }
+        }
+    }
+    return {1, 1};
+}
+
+// A human who plays as Vedez would in its place: the opponent's own move choice on the
+// board with the colours swapped, at `level`, with random draws of its own.
+class VedezForHuman {
+public:
+    VedezForHuman(int32_t level, uint64_t randomSeed) : level_(level), random_(randomSeed) {
+        mine_.turnNumber = 10;  // past the opening replies
+        mine_.computerStarts = 1;
+    }
+
+    BoardCell operator()(const Game& game) {
+        Board swapped = game.board;
+        bool anyStone = false;
+        for (int x = 1; x <= Board::columns; ++x) {
+            for (int y = 1; y <= Board::rows; ++y) {
+                const char code = swapped.at(x, y);
+                anyStone = anyStone || code != CellEmpty;
+                swapped.set(x, y,
+                            code == CellHuman      ? CellComputer
+                            : code == CellComputer ? CellHuman
+                                                   : code);
+            }
+        }
+        if (!anyStone) {
+            return {16, 12};
+        }
+        const BoardCell theirs = lastComputerStone(game);
+        const ComputerMoveResult result = chooseComputerMove(
+            swapped, mine_, state_, level_, [this] { return random_(); }, theirs.x, theirs.y);
+        mine_.computerWon = 0;
+        mine_.turnNumber = 10;
+        if (result == ComputerMoveResult::StonePlaced &&
+            game.board.at(mine_.lastX, mine_.lastY) == CellEmpty) {
+            return {mine_.lastX, mine_.lastY};
+        }
+        return scatteredMove(game);
+    }
+
+private:
+    static BoardCell lastComputerStone(const Game& game) {
+        const MatchState& match = game.match;
+        if (game.board.at(match.lastX, match.lastY) == CellComputer) {
+            return {match.lastX, match.lastY};
+        }
+        return {16, 12};
+    }
+
+    int32_t level_;
+    SequenceRandom random_;
+    MatchState mine_;
+    OpponentState state_;
+};
+
+}  // namespace vorn::testing

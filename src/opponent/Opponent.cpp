@@ -59,12 +59,13 @@ FirstPass scanSearchWindow(const Board& board, MatchState& match, OpponentState&
                            MoveReport* report) {
     FirstPass pass;
     const EvaluationContext context{match.turnNumber, match.fourBonusHold, random};
+    const RayGrid grid(board);
     for (int x = match.searchMinX; x <= match.searchMaxX; ++x) {
         for (int y = match.searchMinY; y <= match.searchMaxY; ++y) {
             if (board.at(x, y) != CellEmpty) {
                 continue;
             }
-            const CellVerdict verdict = evaluateCell(buildRays(board, x, y), context);
+            const CellVerdict verdict = evaluateCell(grid.rays(x, y), context);
             if (verdict.computerWinFound == 1) {
                 match.computerWinFound = 1;
             }

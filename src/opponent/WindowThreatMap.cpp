@@ -8,6 +8,11 @@ namespace vorn {
 
 namespace {
 
+// countThreats reads at most four cells of a ray (K4, K5, K11 to K13, K15 to K17), and no
+// pattern holds a human stone before its fourth cell: a human stone between a cell and the
+// trial stone hides the trial stone from that cell.
+constexpr int reachOfACount = 4;
+
 int32_t forkValue(const ThreatCount& count) {
     return count.fourMade == 1 ? 2 : 1;
 }
@@ -15,7 +20,7 @@ int32_t forkValue(const ThreatCount& count) {
 }  // namespace
 
 WindowThreatMap::WindowThreatMap(const Board& board, const MatchState& match)
-    : board_(board),
+    : grid_(board),
       minX_(match.searchMinX),
       maxX_(match.searchMaxX),
       minY_(match.searchMinY),
@@ -26,10 +31,10 @@ WindowThreatMap::WindowThreatMap(const Board& board, const MatchState& match)
     changedStamp_.assign(counts_.size(), 0);
     for (int x = minX_; x <= maxX_; ++x) {
         for (int y = minY_; y <= maxY_; ++y) {
-            if (board_.at(x, y) != CellEmpty) {
+            if (grid_.at(x, y) != CellEmpty) {
                 continue;
             }
-            const ThreatCount count = countThreats(buildRays(board_, x, y));
+            const ThreatCount count = countThreats(grid_.rays(x, y));
             counts_[static_cast<size_t>(scanIndex(x, y))] = count;
             threatTotal_ += count.computerThreats;
             singleThreatCells_ += count.computerThreats == 1 ? 1 : 0;
@@ -55,24 +60,24 @@ ThreatScanResult WindowThreatMap::withComputerStoneAt(int32_t x, int32_t y) {
         singles -= before.computerThreats == 1 ? 1 : 0;
     };
 
-    if (inWindow(x, y) && board_.at(x, y) == CellEmpty) {
+    if (inWindow(x, y) && grid_.at(x, y) == CellEmpty) {
         forget(scanIndex(x, y));
     }
-    const char previous = board_.at(x, y);
-    board_.set(x, y, CellComputer);
+    const char previous = grid_.at(x, y);
+    grid_.set(x, y, CellComputer);
     for (int direction : directionOrder) {
-        for (int k = 1; k <= 5; ++k) {
+        for (int k = 1; k <= reachOfACount; ++k) {
             const int32_t px = x - k * directionDx(direction);
             const int32_t py = y - k * directionDy(direction);
-            if (!Board::onBoard(px, py)) {
+            if (!Board::onBoard(px, py) || grid_.at(px, py) == CellHuman) {
                 break;
             }
-            if (!inWindow(px, py) || board_.at(px, py) != CellEmpty) {
+            if (!inWindow(px, py) || grid_.at(px, py) != CellEmpty) {
                 continue;
             }
             const int index = scanIndex(px, py);
             forget(index);
-            const ThreatCount now = countThreats(buildRays(board_, px, py));
+            const ThreatCount now = countThreats(grid_.rays(px, py));
             total += now.computerThreats;
             singles += now.computerThreats == 1 ? 1 : 0;
             if (now.computerThreats > 1 && index > lastFork) {
@@ -81,7 +86,7 @@ ThreatScanResult WindowThreatMap::withComputerStoneAt(int32_t x, int32_t y) {
             }
         }
     }
-    board_.set(x, y, previous);
+    grid_.set(x, y, previous);
 
     // The last fork cell that the trial stone did not reach, if it comes later in the scan.
     for (auto it = forkCells_.rbegin(); it != forkCells_.rend(); ++it) {

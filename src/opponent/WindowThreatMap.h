@@ -10,9 +10,10 @@
 
 namespace vorn {
 
-// A cell's count depends only on the cells within five steps along its eight lines, so a
-// trial stone changes the count of at most 40 cells (and removes its own). Everything else
-// is taken from the counts made once for the board without it.
+// A cell's count reads at most four cells along each of its eight lines, and no rule reads
+// past a human stone, so a trial stone changes the count of at most 32 cells (and removes
+// its own): those within four steps of it with no human stone in between. Everything else is
+// taken from the counts made once for the board without it.
 class WindowThreatMap {
 public:
     WindowThreatMap(const Board& board, const MatchState& match);
@@ -26,7 +27,7 @@ private:
     }
     int scanIndex(int32_t x, int32_t y) const { return (x - minX_) * height_ + (y - minY_); }
 
-    Board board_;
+    RayGrid grid_;
     int32_t minX_, maxX_, minY_, maxY_, height_;
     std::vector<ThreatCount> counts_;     // by scan index; empty cells only
     std::vector<int> forkCells_;          // scan indices of cells with a fork, ascending

@@ -37,7 +37,7 @@ Outcome analyze(const fs::path& positionFile) {
                                 "'";
     const int status = std::system(command.c_str());
     Outcome run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readAll(dir / "out"),
-            readAll(dir / "err")};
+                readAll(dir / "err")};
     fs::remove_all(dir);
     return run;
 }
@@ -101,6 +101,11 @@ struct MalformedCase {
     const char* replace;  // ...and what replaces it
     int lineNumber;
 };
+
+// Test listings name the case instead of dumping its bytes.
+void PrintTo(const MalformedCase& c, std::ostream* out) {
+    *out << c.name << ", reported on line " << c.lineNumber;
+}
 
 class AnalyzeMalformed : public testing::TestWithParam<MalformedCase> {};
 

@@ -23,6 +23,11 @@ struct DirectionCase {
     DirectionEnd end;
 };
 
+// Test listings name the case instead of dumping its bytes.
+void PrintTo(const DirectionCase& c, std::ostream* out) {
+    *out << c.name << ": F " << c.forward << ", B " << c.backward;
+}
+
 class SingleDirection : public testing::TestWithParam<DirectionCase> {};
 
 TEST_P(SingleDirection, ScoresAndCountsAsTheRulesSay) {

@@ -1,5 +1,6 @@
-// Generated positions: the incremental look-ahead agrees with the direct rescan, the board
-// survives the look-ahead, and the candidate list keeps its order.
+// Generated positions: the incremental look-ahead agrees with the direct rescan, the bordered
+// grid gives the board's rays, the board survives the look-ahead, and the candidate list
+// keeps its order.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <gtest/gtest.h>
 
@@ -125,6 +126,20 @@ TEST(GeneratedPositions, WholeMovesAgreeBetweenTheTwoLookAheads) {
         lookAheadMoves += direct.opponent.shortList[1].lookAheadTotal != 0 ? 1 : 0;
     }
     EXPECT_GT(lookAheadMoves, 30);  // the generator must reach the look-ahead often
+}
+
+TEST(GeneratedPositions, BorderedGridGivesTheRaysOfTheBoard) {
+    std::mt19937_64 engine(31);
+    for (int n = 0; n < 100; ++n) {
+        const Position p = generatePosition(engine);
+        const RayGrid grid(p.board);
+        for (int x = 1; x <= Board::columns; ++x) {
+            for (int y = 1; y <= Board::rows; ++y) {
+                ASSERT_EQ(grid.rays(x, y), buildRays(p.board, x, y))
+                    << "position " << n << ", cell (" << x << ", " << y << ")";
+            }
+        }
+    }
 }
 
 TEST(GeneratedPositions, CandidatesAreTheBestThirtyInScanOrderOfTies) {

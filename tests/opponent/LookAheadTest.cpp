@@ -17,6 +17,10 @@ struct ThreatCase {
     ThreatCount expected;
 };
 
+void PrintTo(const ThreatCase& c, std::ostream* out) {
+    *out << c.name << ": F " << c.forward << ", B " << c.backward;
+}
+
 class CountThreatsOneLine : public testing::TestWithParam<ThreatCase> {};
 
 // The line is given in one direction; its opposite is the backward ray, every other ray empty.
@@ -92,6 +96,10 @@ struct ScalingCase {
     int32_t total;
 };
 
+void PrintTo(const ScalingCase& c, std::ostream* out) {
+    *out << c.name << ": level " << c.level << ", first-pass score " << c.score;
+}
+
 class LookAheadScaling : public testing::TestWithParam<std::tuple<ScalingCase, LookAheadMethod>> {};
 
 TEST_P(LookAheadScaling, ScalesBySinglePrecisionFactorsRoundedHalfToEven) {
@@ -118,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
         testing::Values(LookAheadMethod::Direct, LookAheadMethod::Incremental)),
     [](const auto& caseInfo) {
         return std::string(std::get<0>(caseInfo.param).name) +
-               (std::get<1>(caseInfo.param) == LookAheadMethod::Direct ? "Direct" : "Incremental");
+               test::methodName(std::get<1>(caseInfo.param));
     });
 
 TEST(LookAhead, ForkWithoutFourHoldsTheFourBonusesForTwoMoves) {

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <ostream>
 #include <string_view>
 
 #include "board/Board.h"
+#include "opponent/Opponent.h"
 
 namespace vorn::test {
 
@@ -37,4 +39,17 @@ inline std::function<double()> constantRandom(double value) {
     return [value] { return value; };
 }
 
+inline const char* methodName(LookAheadMethod method) {
+    return method == LookAheadMethod::Direct ? "Direct" : "Incremental";
+}
+
 }  // namespace vorn::test
+
+namespace vorn {
+
+// Found by argument-dependent lookup, so it must live beside the enumeration.
+inline void PrintTo(LookAheadMethod method, std::ostream* out) {
+    *out << test::methodName(method);
+}
+
+}  // namespace vorn

@@ -86,8 +86,9 @@ inline std::vector<double> onsetSeconds(std::span<const int16_t> samples, int sa
     std::vector<double> onsets;
     bool inOnset = false;
     for (std::size_t n = 0; n < samples.size(); ++n) {
-        // The period of the frame centred nearest to this sample.
-        const std::size_t hopIndex = std::min(n / hop, periodOfHop.size() - 1);
+        // The period of the last frame that ends at or before this sample.
+        const std::size_t hopIndex =
+            n < frame ? 0 : std::min((n - frame) / hop, periodOfHop.size() - 1);
         const std::size_t period = periodOfHop.empty() ? 0 : periodOfHop[hopIndex];
         const double now = samples[n];
         const double before = (period > 0 && n >= period) ? samples[n - period] : 0.0;
@@ -104,24 +105,6 @@ inline std::vector<double> onsetSeconds(std::span<const int16_t> samples, int sa
         }
     }
     return onsets;
-}
-
-// The first moment after `fromSeconds` at which the sound, in 10 ms windows, stays below
-// `fraction` of its level at `fromSeconds`.
-inline double fallSeconds(std::span<const int16_t> samples, int sampleRateHz, double fromSeconds,
-                          double fraction = 0.3) {
-    const auto window = static_cast<std::size_t>(sampleRateHz / 100);
-    auto at = static_cast<std::size_t>(fromSeconds * sampleRateHz);
-    if (at + window > samples.size()) {
-        return fromSeconds;
-    }
-    const double reference = rms(samples.subspan(at, window));
-    for (; at + window <= samples.size(); at += window / 10) {
-        if (rms(samples.subspan(at, window)) < fraction * reference) {
-            return static_cast<double>(at + window) / sampleRateHz;
-        }
-    }
-    return static_cast<double>(samples.size()) / sampleRateHz;
 }
 
 // The pitch a frequency number and block give on the chip.

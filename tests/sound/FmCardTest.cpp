@@ -53,6 +53,14 @@ std::string coreName(const testing::TestParamInfo<OplCore>& core) {
     return core.param == OplCore::nuked ? "nuked" : "mame";
 }
 
+}  // namespace
+
+void PrintTo(OplCore core, std::ostream* out) {
+    *out << (core == OplCore::nuked ? "nuked" : "mame");
+}
+
+namespace {
+
 INSTANTIATE_TEST_SUITE_P(Cores, EachCore, testing::Values(OplCore::nuked, OplCore::mame), coreName);
 
 TEST(FmCard, SelectAndDataPortsCostTheChipSettleTimeAndOtherPortsNothing) {

@@ -14,9 +14,14 @@ namespace {
 using test::registerWrites;
 
 struct BlasterCase {
+    const char* label;
     std::optional<std::string_view> blaster;
     int32_t basePort;
 };
+
+void PrintTo(const BlasterCase& c, std::ostream* out) {
+    *out << (c.blaster ? "\"" + std::string(*c.blaster) + "\"" : std::string("unset"));
+}
 
 class BlasterValue : public testing::TestWithParam<BlasterCase> {};
 
@@ -26,16 +31,18 @@ TEST_P(BlasterValue, GivesTheBasePort) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BlasterValue,
-    testing::Values(BlasterCase{std::nullopt, 544}, BlasterCase{"", 544},
-                    BlasterCase{"A220 I5 D1 T4", 544}, BlasterCase{"A240 I7 D1 T6", 576},
-                    BlasterCase{"a220 I5", 544},  // lower case is not recognised
-                    BlasterCase{"I5 D1 T4", 544}, BlasterCase{"I5 D1 T4 A", 544},
-                    BlasterCase{"A220 I5 D1 A240 T6", 576},  // the last A counts
-                    BlasterCase{"A000 I5", 544},             // zero means the default
-                    BlasterCase{"A2", 2},                    // fewer than three characters
-                    BlasterCase{"A2405", 576},               // three characters at most
-                    BlasterCase{"A2a0", 0x2A0},              // hex digits of either case
-                    BlasterCase{"A22 I5", 0x22}));           // digits up to a non-digit
+    testing::Values(BlasterCase{"Unset", std::nullopt, 544}, BlasterCase{"Empty", "", 544},
+                    BlasterCase{"A220", "A220 I5 D1 T4", 544},
+                    BlasterCase{"A240", "A240 I7 D1 T6", 576},
+                    BlasterCase{"LowerCaseA", "a220 I5", 544}, BlasterCase{"NoA", "I5 D1 T4", 544},
+                    BlasterCase{"EndsInA", "I5 D1 T4 A", 544},
+                    BlasterCase{"LastOfTwoACounts", "A220 I5 D1 A240 T6", 576},
+                    BlasterCase{"ZeroMeansDefault", "A000 I5", 544},
+                    BlasterCase{"FewerThanThreeCharacters", "A2", 2},
+                    BlasterCase{"ThreeCharactersAtMost", "A2405", 576},
+                    BlasterCase{"HexDigitsOfEitherCase", "A2a0", 0x2A0},
+                    BlasterCase{"DigitsUpToANonDigit", "A22 I5", 0x22}),
+    [](const testing::TestParamInfo<BlasterCase>& param) { return param.param.label; });
 
 class BlasterEnvironment : public test::SoundGame {
 protected:

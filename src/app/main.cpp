@@ -1,11 +1,15 @@
 // vorn: five in a row against Vedez. Builds the platform and the game and runs the phases.
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -100,6 +104,23 @@ int runHeadless(const CommandLine& options, FileLocations files) {
     return status;
 }
 
+// A player who started vorn from the desktop file has no terminal that shows stderr, so a
+// fatal error is shown in a message box as well. VORN_NO_MESSAGE_BOX=1 keeps scripted
+// desktop runs (window tests) from waiting on a box nobody closes.
+bool errorBoxWanted() {
+    const char* off = std::getenv("VORN_NO_MESSAGE_BOX");
+    if (off != nullptr && *off != '\0' && std::string_view(off) != "0")
+        return false;
+    return isatty(STDIN_FILENO) == 0 || isatty(STDERR_FILENO) == 0;
+}
+
+int reportFatalError(const std::string& message, bool desktop) {
+    std::cerr << "vorn: " << message << "\n";
+    if (desktop && errorBoxWanted())
+        showErrorBox(message);
+    return fatalErrorStatus;
+}
+
 int runDesktop(const CommandLine& options, FileLocations files) {
     SdlPlatform platform(std::move(files),
                          SdlOptions{options.scale, options.fullscreen, !options.sound.noSound});
@@ -129,11 +150,15 @@ int main(int argc, char** argv) {
         std::cout << "vorn " << VORN_VERSION << "\n";
         return 0;
     }
+    const bool desktop = !options.headless;
     try {
         const FileLocations files = fileLocations(options, argv[0]);
-        return options.headless ? runHeadless(options, files) : runDesktop(options, files);
+        return desktop ? runDesktop(options, files) : runHeadless(options, files);
     } catch (const FatalError& error) {
-        std::cerr << "vorn: " << error.what() << "\n";
-        return fatalErrorStatus;
+        return reportFatalError(error.what(), desktop);
+    } catch (const std::exception& error) {
+        // Not expected, but a fault the system reports (out of memory, a file system
+        // failure) ends the run with its message rather than an abort.
+        return reportFatalError(std::string("unexpected failure: ") + error.what(), desktop);
     }
 }

@@ -8,8 +8,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 
 #include "platform/Clock.h"
+#include "platform/Screenshot.h"
 
 namespace vorn {
 
@@ -19,6 +21,10 @@ constexpr std::size_t keyBufferCapacity = 15;
 
 bool isF4(Key key) {
     return key.code == 0 && key.scan == scan::F4;
+}
+
+bool isF12(Key key) {
+    return key.code == 0 && key.scan == scan::F12;
 }
 
 // "MM-DD-YYYY" moved on by whole days; the text unchanged when it is not a valid date.
@@ -118,8 +124,24 @@ void Platform::onKeyPressed(Key key) {
             quitPending_ = true;
         return;
     }
+    if (isF12(key)) {
+        // The port's own key: the game never sees it.
+        takeScreenshot();
+        return;
+    }
     if (keys_.size() < keyBufferCapacity)
         keys_.push_back(key);
+}
+
+// A screenshot that cannot be written is reported and the game goes on.
+void Platform::takeScreenshot() {
+    const ScreenshotResult result = saveNumberedScreenshot(screen_, files_.saveDir);
+    if (!result.fault.empty()) {
+        std::cerr << "vorn: no screenshot: " << result.fault << "\n";
+        return;
+    }
+    std::cerr << "vorn: screenshot saved as " << result.path.string() << "\n";
+    trace("screenshot " + result.path.filename().string());
 }
 
 void Platform::onCloseRequested() {

@@ -125,7 +125,8 @@ public:
     MouseState mouseRead();
 
     // --- Keyboard ---------------------------------------------------------------------
-    // A FIFO like the BIOS buffer (at most 15 keys waiting; further keys are dropped).
+    // A FIFO like the BIOS buffer (at most 15 keys waiting; further keys are dropped). F12
+    // never enters it: it writes a numbered screenshot into the save directory instead.
     // `readKey` pumps events and takes the oldest waiting key, if any, without blocking.
     std::optional<Key> readKey();
     void flushKeys();
@@ -217,6 +218,7 @@ private:
     void pump(bool mayIdle);
     bool nothingNewSincePreviousPoll(int64_t nowNs) const;
     void throwIfQuitRequested();
+    void takeScreenshot();
     int64_t ticksSinceMidnight(int64_t nowNs) const;
     // Ticks counted from the midnight before start-up, not wrapped at midnight.
     int64_t unwrappedTicks(int64_t nowNs) const;

@@ -2,7 +2,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <png.h>
+
+#include <cstdint>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -18,6 +23,24 @@ inline HeadlessOptions scriptOptions(std::string script) {
 // The BIOS tick count at the platform's current moment, given the script's start time.
 inline int64_t ticksNow(const Platform& platform, double startSeconds) {
     return clock::ticksAfterNs(static_cast<int64_t>(startSeconds * 1e9) + platform.monotonicNs());
+}
+
+// Reads an RGB PNG into rows of 0xRRGGBB; empty when the file is not a readable PNG.
+inline std::vector<uint32_t> readPng(const std::filesystem::path& path, int& width, int& height) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return {};
+    image.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr))
+        return {};
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    std::vector<uint32_t> pixels;
+    for (std::size_t i = 0; i + 2 < bytes.size(); i += 3)
+        pixels.push_back(static_cast<uint32_t>(bytes[i] << 16 | bytes[i + 1] << 8 | bytes[i + 2]));
+    return pixels;
 }
 
 }  // namespace vorn::testing

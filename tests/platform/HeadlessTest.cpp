@@ -1,7 +1,6 @@
 // The headless backend: script parsing, until, the hang guard, screenshots and recordings.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +13,7 @@
 namespace vorn {
 namespace {
 
+using testing::readPng;
 using testing::scriptOptions;
 
 struct BadLine {
@@ -111,24 +111,6 @@ TEST(HeadlessRun, StepsTheGameNeverReachedFailTheRun) {
     HeadlessPlatform platform(scriptOptions("key F4\nkey a\nshot never.png\n"));
     EXPECT_NE(platform.run([&] { return pollUntilQuit(platform); }), 0);
     EXPECT_FALSE(platform.failure().empty());
-}
-
-// Reads an RGB PNG into rows of 0xRRGGBB.
-std::vector<uint32_t> readPng(const std::filesystem::path& path, int& width, int& height) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return {};
-    image.format = PNG_FORMAT_RGB;
-    std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr))
-        return {};
-    width = static_cast<int>(image.width);
-    height = static_cast<int>(image.height);
-    std::vector<uint32_t> pixels;
-    for (std::size_t i = 0; i + 2 < bytes.size(); i += 3)
-        pixels.push_back(bytes[i] << 16 | bytes[i + 1] << 8 | bytes[i + 2]);
-    return pixels;
 }
 
 TEST(HeadlessShot, ShowsThePaletteColoursAndTheCursorOnTop) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/Frame.h"
-#include "platform/headless/ImageFile.h"
+#include "platform/ImageFile.h"
 
 namespace vorn {
 

@@ -77,6 +77,11 @@ int largestFittingScale() {
 
 }  // namespace
 
+bool showErrorBox(const std::string& message) {
+    // Works with or without SDL initialised, so also for errors before the window opened.
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "vorn", message.c_str(), nullptr) == 0;
+}
+
 struct SdlPlatform::Sdl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
@@ -187,6 +192,8 @@ void SdlPlatform::handleEvent(const void* untypedEvent) {
                     toggleFullscreen();
                 break;
             }
+            if (sym == SDLK_F12 && event.key.repeat)
+                break;  // one screenshot per press, however long F12 is held
             if (const auto key = keyFor(sym))
                 onKeyPressed(*key);
             break;

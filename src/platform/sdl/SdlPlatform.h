@@ -19,6 +19,11 @@ struct SdlOptions {
     bool sound = true;  // false: never open an audio device
 };
 
+// Shows `message` in a desktop message box titled "vorn", for a player who started the game
+// from the desktop and has no terminal that shows stderr. Blocks until the box is closed;
+// returns false when no box could be shown (no display).
+bool showErrorBox(const std::string& message);
+
 class SdlPlatform : public Platform {
 public:
     // Opens the window. Throws FatalError when there is no usable display.

@@ -9,9 +9,12 @@
 
 namespace vorn {
 
+enum class FileCreation { replaceExisting, newFileOnly };
+
 // Writes `argb` (width * height pixels, 0xAARRGGBB) as an 8-bit RGB PNG. Returns an empty
-// string on success, otherwise what went wrong.
+// string on success, otherwise what went wrong; a file left half written is removed. With
+// `newFileOnly` an existing file of that name is never touched: the call fails instead.
 std::string writePng(const std::filesystem::path& path, std::span<const uint32_t> argb, int width,
-                     int height);
+                     int height, FileCreation creation = FileCreation::replaceExisting);
 
 }  // namespace vorn

@@ -1,10 +1,12 @@
 // Writing a shown frame as a PNG file.
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/headless/ImageFile.h"
+#include "platform/ImageFile.h"
 
 #include <png.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -16,14 +18,9 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-}  // namespace
-
-std::string writePng(const std::filesystem::path& path, std::span<const uint32_t> argb, int width,
-                     int height) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-    if (!file)
-        return "cannot create " + path.string();
-
+// Encodes the pixels into an open file; returns what went wrong, or an empty string.
+std::string encodePng(std::FILE* file, const std::filesystem::path& path,
+                      std::span<const uint32_t> argb, int width, int height) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
@@ -36,7 +33,7 @@ std::string writePng(const std::filesystem::path& path, std::span<const uint32_t
         png_destroy_write_struct(&png, &info);
         return "cannot write " + path.string();
     }
-    png_init_io(png, file.get());
+    png_init_io(png, file);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
@@ -54,9 +51,28 @@ std::string writePng(const std::filesystem::path& path, std::span<const uint32_t
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    if (std::fflush(file.get()) != 0)
-        return "cannot write " + path.string();
     return {};
+}
+
+}  // namespace
+
+std::string writePng(const std::filesystem::path& path, std::span<const uint32_t> argb, int width,
+                     int height, FileCreation creation) {
+    // "x" creates the file only when no file of that name exists, in one step.
+    const char* mode = creation == FileCreation::newFileOnly ? "wbx" : "wb";
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), mode));
+    if (!file)
+        return "cannot create " + path.string() + ": " + std::strerror(errno);
+    std::string fault = encodePng(file.get(), path, argb, width, height);
+    if (fault.empty() && std::fflush(file.get()) != 0)
+        fault = "cannot write " + path.string() + ": " + std::strerror(errno);
+    if (std::fclose(file.release()) != 0 && fault.empty())
+        fault = "cannot write " + path.string() + ": " + std::strerror(errno);
+    if (!fault.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    }
+    return fault;
 }
 
 }  // namespace vorn

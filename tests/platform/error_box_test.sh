@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# A fatal error of a run without a terminal (as from the desktop file) is shown in a message
+# box as well as on stderr; closing the box ends the run with status 1. With
+# VORN_NO_MESSAGE_BOX=1 the same run ends at once without a box.
+# SPDX-License-Identifier: GPL-2.0-or-later
+#
+# usage: xvfb-run -a error_box_test.sh VORN_BINARY
+# Exit status 0 passed, 1 failed, 77 skipped (no xdotool or xwininfo).
+set -uo pipefail
+
+vorn="$1"
+skip_status=77
+
+command -v xdotool >/dev/null && command -v xwininfo >/dev/null || {
+    echo "skipped: xdotool or xwininfo is not installed (see .ci/packages.txt)"
+    exit "$skip_status"
+}
+[ -n "${DISPLAY:-}" ] || { echo "FAILED: no display; run under xvfb-run"; exit 1; }
+
+export SDL_AUDIODRIVER=dummy
+unset VORN_NO_MESSAGE_BOX
+work="$(mktemp -d)"
+vorn_pid=""
+cleanup() {
+    if [ -n "$vorn_pid" ] && kill -0 "$vorn_pid" 2>/dev/null; then
+        kill "$vorn_pid"
+        wait "$vorn_pid" 2>/dev/null
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAILED: $*"
+    [ -f "$work/stderr.txt" ] && sed 's/^/  stderr: /' "$work/stderr.txt"
+    exit 1
+}
+
+# Waits up to `tenths` tenths of a second for vorn to end; then `status` holds its status.
+wait_for_exit() {
+    local tenths="$1"
+    for _ in $(seq "$tenths"); do
+        kill -0 "$vorn_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$vorn_pid" 2>/dev/null && return 1
+    wait "$vorn_pid"
+    status=$?
+    vorn_pid=""
+}
+
+cd "$work" || fail "cannot enter $work"
+"$vorn" --data-dir "$work/missing" --nosound </dev/null 2>"$work/stderr.txt" &
+vorn_pid=$!
+
+# The game's own window (also named vorn) is closed before the error is reported.
+for _ in $(seq 100); do
+    grep -q "cannot find vorn_11.dat" "$work/stderr.txt" && break
+    kill -0 "$vorn_pid" 2>/dev/null || fail "vorn ended without showing a message box"
+    sleep 0.1
+done
+grep -q "cannot find vorn_11.dat" "$work/stderr.txt" || fail "stderr does not name the missing file"
+box=""
+for _ in $(seq 100); do
+    box="$(xwininfo -name vorn 2>/dev/null)" && break
+    kill -0 "$vorn_pid" 2>/dev/null || fail "vorn ended without showing a message box"
+    sleep 0.1
+done
+[ -n "$box" ] || fail "no window named vorn within 10 s"
+
+# The box's only button, OK, sits at the middle of its bottom edge.
+left=$(awk '/Absolute upper-left X/ {print $4}' <<<"$box")
+top=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$box")
+width=$(awk '/Width:/ {print $2}' <<<"$box")
+height=$(awk '/Height:/ {print $2}' <<<"$box")
+xdotool mousemove $((left + width / 2)) $((top + height - 20)) click 1
+wait_for_exit 100 || fail "vorn still runs after OK was clicked"
+[ "$status" = 1 ] || fail "exit status $status after a fatal error, expected 1"
+
+VORN_NO_MESSAGE_BOX=1 "$vorn" --data-dir "$work/missing" --nosound </dev/null 2>"$work/stderr.txt" &
+vorn_pid=$!
+wait_for_exit 100 || fail "with VORN_NO_MESSAGE_BOX=1 vorn still waits"
+[ "$status" = 1 ] || fail "exit status $status with VORN_NO_MESSAGE_BOX=1, expected 1"
+echo "passed"

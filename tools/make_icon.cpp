@@ -20,8 +20,8 @@
 #include "app/Game.h"
 #include "app/Picture.h"
 #include "board/Match.h"
+#include "platform/ImageFile.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "platform/headless/ImageFile.h"
 
 namespace {
 

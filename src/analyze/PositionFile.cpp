@@ -13,6 +13,11 @@ namespace vorn {
 
 namespace {
 
+// The counter starts each match at 0, may be set to 2 by the look-ahead and falls by one per
+// computer move, of which a match has at most 384.
+constexpr int32_t lowestFourBonusHold = -Board::columns * Board::rows / 2;
+constexpr int32_t highestFourBonusHold = 2;
+
 std::string withoutComment(const std::string& line) {
     const size_t hash = line.find('#');
     std::string text = hash == std::string::npos ? line : line.substr(0, hash);
@@ -71,8 +76,7 @@ public:
             p_.match.computerStarts = number(0, 0, 1);
         } else if (key == "fourBonusHold") {
             expect(1);
-            p_.match.fourBonusHold =
-                number(0, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+            p_.match.fourBonusHold = number(0, lowestFourBonusHold, highestFourBonusHold);
         } else if (key == "fullScanPending") {
             expect(1);
             p_.opponent.fullScanPending = number(0, 0, 1);
@@ -127,13 +131,23 @@ private:
     int32_t number(size_t index, int32_t low, int32_t high) const {
         return parseNumber<int32_t>(values_[index], low, high, line_);
     }
+    // A window the game can hold: the empty one a match starts with (32 0 24 0), or one whose
+    // bounds are in order.
     void readWindow() {
         expect(4);
-        // An empty window (32 0 24 0) is what a match starts with.
-        p_.match.searchMinX = number(0, 1, Board::columns);
-        p_.match.searchMaxX = number(1, 0, Board::columns);
-        p_.match.searchMinY = number(2, 1, Board::rows);
-        p_.match.searchMaxY = number(3, 0, Board::rows);
+        MatchState& m = p_.match;
+        m.searchMinX = number(0, 1, Board::columns);
+        m.searchMaxX = number(1, 0, Board::columns);
+        m.searchMinY = number(2, 1, Board::rows);
+        m.searchMaxY = number(3, 0, Board::rows);
+        const MatchState empty;
+        const bool isEmpty = m.searchMinX == empty.searchMinX && m.searchMaxX == empty.searchMaxX &&
+                             m.searchMinY == empty.searchMinY && m.searchMaxY == empty.searchMaxY;
+        if (!isEmpty && (m.searchMinX > m.searchMaxX || m.searchMinY > m.searchMaxY)) {
+            throw PositionError(line_,
+                                "a window is MINX MAXX MINY MAXY with MINX <= MAXX and MINY <= "
+                                "MAXY, or 32 0 24 0 before any stone");
+        }
     }
     void readConstantRandom() {
         expect(1);

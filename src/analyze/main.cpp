@@ -2,10 +2,14 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 //
 // Exit status: 0 for a move analysed, 1 when the file cannot be read, 2 for a malformed file
-// or a wrong command line, 3 for an opening reply that a constant random value cannot end.
+// or a wrong command line, 3 for an opening reply that would draw for ever (a constant random
+// value aimed at a taken cell, or no free cell within its reach).
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
 #include <string>
 
 #include "analyze/PositionFile.h"
@@ -77,19 +81,52 @@ Json reportJson(const Position& position, const MoveReport& report, ComputerMove
     return out;
 }
 
-// With every draw the same, an opening reply aims at one cell for ever; it must be free.
-bool openingReplyCanEnd(const Position& position) {
-    if (!position.constantRandom || !isOpeningReplyTurn(position.match)) {
-        return true;
+bool isFreeCell(const Board& board, OpeningTarget cell) {
+    return Board::onBoard(cell.x, cell.y) && board.at(cell.x, cell.y) == CellEmpty;
+}
+
+// The block an opening reply can reach, columns -2..+2 and rows -2..+1 around the human's
+// stone, holds a free cell. In a match it always does; a position file can fill it.
+bool openingBlockHasRoom(const Position& position) {
+    for (int dx = -2; dx <= 2; ++dx) {
+        for (int dy = -2; dy <= 1; ++dy) {
+            if (isFreeCell(position.board, {position.humanX + dx, position.humanY + dy})) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Why the opening reply would draw for ever, or nothing when it ends. With every draw the
+// same it aims at one cell for ever, which must be free.
+std::optional<std::string> endlessOpeningReply(const Position& position) {
+    if (!isOpeningReplyTurn(position.match)) {
+        return std::nullopt;
+    }
+    if (!openingBlockHasRoom(position)) {
+        return "every cell an opening reply can reach (two columns either side of the human's "
+               "stone, two rows above and one below) is off the board or taken, so it would "
+               "draw for ever";
+    }
+    if (!position.constantRandom) {
+        return std::nullopt;
     }
     const double r = *position.constantRandom;
-    const OpeningTarget target = openingReplyTarget(position.humanX, position.humanY, r, r);
-    return Board::onBoard(target.x, target.y) && position.board.at(target.x, target.y) == CellEmpty;
+    if (isFreeCell(position.board, openingReplyTarget(position.humanX, position.humanY, r, r))) {
+        return std::nullopt;
+    }
+    std::ostringstream reason;
+    reason << "an opening reply with every random draw " << r
+           << " aims at a cell that is off the board or taken, and would draw for ever; use "
+              "another \"random\" value or \"seed\"";
+    return reason.str();
 }
 
 int analyze(const std::string& path) {
     std::ifstream in(path);
-    if (!in) {
+    std::error_code ignored;
+    if (!in || std::filesystem::is_directory(path, ignored)) {
         std::cerr << "vorn-analyze: cannot read " << path << "\n";
         return 1;
     }
@@ -100,11 +137,8 @@ int analyze(const std::string& path) {
         std::cerr << path << ":" << error.lineNumber() << ": " << error.what() << "\n";
         return 2;
     }
-    if (!openingReplyCanEnd(position)) {
-        std::cerr << path << ": an opening reply with every random draw "
-                  << *position.constantRandom
-                  << " aims at a cell that is off the board or taken, and would draw for ever; "
-                     "use another \"random\" value or \"seed\"\n";
+    if (const std::optional<std::string> reason = endlessOpeningReply(position)) {
+        std::cerr << path << ": " << *reason << "\n";
         return 3;
     }
     Random generator;
@@ -128,10 +162,16 @@ int analyze(const std::string& path) {
 }  // namespace vorn
 
 int main(int argc, char** argv) {
-    if (argc != 2 || std::string(argv[1]) == "--help") {
-        std::cerr << "usage: vorn-analyze FILE\n"
-                     "Runs one computer move on the position in FILE and prints it as JSON.\n";
-        return argc == 2 ? 0 : 2;
+    constexpr const char* usage =
+        "usage: vorn-analyze FILE\n"
+        "Runs one computer move on the position in FILE and prints it as JSON.\n";
+    if (argc == 2 && std::string(argv[1]) == "--help") {
+        std::cout << usage;
+        return 0;
+    }
+    if (argc != 2) {
+        std::cerr << usage;
+        return 2;
     }
     return vorn::analyze(argv[1]);
 }

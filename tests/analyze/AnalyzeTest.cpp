@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace vorn {
 namespace {
@@ -46,6 +48,39 @@ fs::path positionPath(const std::string& name) {
     return fs::path(VORN_TEST_SOURCE_DIR) / "analyze" / "positions" / name;
 }
 
+Outcome analyzeText(const std::string& text) {
+    const fs::path file =
+        fs::temp_directory_path() / ("vorn-position-" + std::to_string(getpid()) + ".pos");
+    std::ofstream(file) << text;
+    const Outcome run = analyze(file);
+    fs::remove(file);
+    return run;
+}
+
+struct Stones {
+    int x, y, dx, dy, count;
+    char code;
+};
+
+// A late-game position with the whole board as its window and every draw 0.5.
+std::string latePosition(int humanX, int humanY, int fullScanPending,
+                         std::initializer_list<Stones> lines) {
+    std::vector<std::string> rows(24, std::string(32, '0'));
+    for (const Stones& line : lines) {
+        for (int k = 0; k < line.count; ++k) {
+            rows.at(line.y + k * line.dy - 1).at(line.x + k * line.dx - 1) = line.code;
+        }
+    }
+    std::ostringstream text;
+    text << "level 4\nturnNumber 30\ncomputerStarts 0\nfourBonusHold 0\nfullScanPending "
+         << fullScanPending << "\nthreatGrowthSeen 0\nsingleThreatSeen 0\nwindow 1 32 1 24\nhuman "
+         << humanX << " " << humanY << "\nrandom 0.5\nboard\n";
+    for (const std::string& row : rows) {
+        text << row << "\n";
+    }
+    return text.str();
+}
+
 TEST(Analyze, ReportsTheMoveAndTheStateHandedOn) {
     const Outcome run = analyze(positionPath("win-lost-to-block.pos"));
     ASSERT_EQ(run.exitStatus, 0) << run.err;
@@ -61,6 +96,71 @@ TEST(Analyze, ReportsTheMoveAndTheStateHandedOn) {
     EXPECT_EQ(json["window"], (nlohmann::json{1, 32, 1, 24}));
     EXPECT_EQ(json["cells"].size(), 768u - 14u);
 }
+
+TEST(Analyze, PrintsEveryKeyInItsOrder) {
+    const Outcome run = analyze(positionPath("middle-game.pos"));
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    const auto json = nlohmann::ordered_json::parse(run.out);
+    std::vector<std::string> keys;
+    for (const auto& item : json.items()) {
+        keys.push_back(item.key());
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{
+                        "cells", "candidates", "shortList", "bestIndex", "move", "end", "humanWon",
+                        "computerWon", "computerWinFound", "fourBonusHold", "fullScanPending",
+                        "threatGrowthSeen", "singleThreatSeen", "firstPassThreatTotal", "window"}));
+    for (const char* key : {"x", "y", "score", "flags"}) {
+        EXPECT_TRUE(json["cells"][0].contains(key)) << key;
+        EXPECT_TRUE(json["candidates"][0].contains(key)) << key;
+    }
+    EXPECT_TRUE(json["shortList"][0].contains("lookAheadTotal"));
+    // The human's stone at (9, 12) widened the window given as 7 16 7 15.
+    EXPECT_EQ(json["window"], (nlohmann::json{6, 16, 7, 15}));
+}
+
+struct EndingCase {
+    const char* name;
+    std::string position;
+    const char* end;
+    int humanWon;
+    int computerWon;
+    bool stonePlaced;
+};
+
+void PrintTo(const EndingCase& c, std::ostream* out) {
+    *out << c.name << ", ends with " << c.end;
+}
+
+class AnalyzeEndings : public testing::TestWithParam<EndingCase> {};
+
+TEST_P(AnalyzeEndings, NamesTheEndingAndPlacesAStoneOnlyWhenPlayed) {
+    const EndingCase& c = GetParam();
+    const Outcome run = analyzeText(c.position);
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    const auto json = nlohmann::json::parse(run.out);
+    EXPECT_EQ(json["end"], c.end);
+    EXPECT_EQ(json["humanWon"], c.humanWon);
+    EXPECT_EQ(json["computerWon"], c.computerWon);
+    EXPECT_EQ(!json["move"].is_null(), c.stonePlaced);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, AnalyzeEndings,
+    testing::Values(
+        EndingCase{
+            "ComputerCompletesFive",
+            latePosition(30, 20, 0,
+                         {{6, 10, 1, 0, 4, '2'}, {5, 10, 1, 0, 1, '1'}, {30, 20, 1, 0, 1, '1'}}),
+            "computerFive", 0, 1, true},
+        EndingCase{"HumanFiveBesideAnEmptyCell", latePosition(14, 10, 0, {{10, 10, 1, 0, 5, '1'}}),
+                   "humanFiveEvaluation", 1, 0, false},
+        // Both ends taken: no empty cell borders the five, only the pending scan sees it.
+        EndingCase{
+            "HumanFiveWithBothEndsTaken",
+            latePosition(14, 10, 1,
+                         {{10, 10, 1, 0, 5, '1'}, {9, 10, 1, 0, 1, '2'}, {15, 10, 1, 0, 1, '2'}}),
+            "humanFiveScan", 1, 0, false}),
+    [](const testing::TestParamInfo<EndingCase>& caseInfo) { return caseInfo.param.name; });
 
 TEST(Analyze, LookAheadTotalsAppearForAQuietPosition) {
     const Outcome run = analyze(positionPath("middle-game.pos"));
@@ -88,11 +188,15 @@ TEST(Analyze, SeededOpeningReplyLandsNearTheHumanStone) {
     EXPECT_LE(y - 12, 1);
 }
 
+// With every draw 0.5 the reply aims at the human's own stone; with a seed but a reachable
+// block that is full, no draw can land on a free cell.
 TEST(Analyze, EndlessOpeningReplyIsRefused) {
-    const Outcome run = analyze(positionPath("opening-stuck.pos"));
-    EXPECT_EQ(run.exitStatus, 3);
-    EXPECT_TRUE(run.out.empty());
-    EXPECT_NE(run.err.find("for ever"), std::string::npos);
+    for (const char* file : {"opening-stuck.pos", "opening-blocked.pos"}) {
+        const Outcome run = analyze(positionPath(file));
+        EXPECT_EQ(run.exitStatus, 3) << file;
+        EXPECT_TRUE(run.out.empty()) << file;
+        EXPECT_NE(run.err.find("for ever"), std::string::npos) << run.err;
+    }
 }
 
 struct MalformedCase {
@@ -115,11 +219,7 @@ TEST_P(AnalyzeMalformed, OneLineWithTheLineNumberAndStatusTwo) {
     const size_t at = text.find(c.find);
     ASSERT_NE(at, std::string::npos);
     text.replace(at, std::string(c.find).size(), c.replace);
-    const fs::path file =
-        fs::temp_directory_path() / ("vorn-malformed-" + std::to_string(getpid()) + ".pos");
-    std::ofstream(file) << text;
-    const Outcome run = analyze(file);
-    fs::remove(file);
+    const Outcome run = analyzeText(text);
     EXPECT_EQ(run.exitStatus, 2);
     EXPECT_TRUE(run.out.empty());
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
@@ -139,7 +239,11 @@ INSTANTIATE_TEST_SUITE_P(
                     MalformedCase{"BadCellCode", "\n00000000000000000000000000000000\n",
                                   "\n00000000000000000000000000000003\n", 13},
                     MalformedCase{"HumanCellNotHuman", "human 9 12", "human 9 13", 10},
-                    MalformedCase{"NotANumber", "window 7 16 7 15", "window 7 16 7 x", 9}),
+                    MalformedCase{"NotANumber", "window 7 16 7 15", "window 7 16 7 x", 9},
+                    MalformedCase{"WindowOutOfOrder", "window 7 16 7 15", "window 17 16 7 15", 9},
+                    MalformedCase{"FourBonusHoldAboveTwo", "fourBonusHold 0", "fourBonusHold 3", 5},
+                    MalformedCase{"TwentyFiveRows", "board\n",
+                                  "board\n00000000000000000000000000000000\n", 37}),
     [](const testing::TestParamInfo<MalformedCase>& caseInfo) { return caseInfo.param.name; });
 
 }  // namespace

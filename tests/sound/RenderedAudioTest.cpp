@@ -26,13 +26,6 @@ std::filesystem::path scratchWav(const std::string& name) {
            ("vorn-" + name + "-" + std::to_string(::getpid()) + ".wav");
 }
 
-std::span<const int16_t> between(const test::WavData& wav, double fromSeconds, double toSeconds) {
-    const auto from = static_cast<std::size_t>(fromSeconds * wav.sampleRateHz);
-    const auto to =
-        std::min(static_cast<std::size_t>(toSeconds * wav.sampleRateHz), wav.samples.size());
-    return std::span<const int16_t>(wav.samples).subspan(from, to > from ? to - from : 0);
-}
-
 // --- The tunes ---------------------------------------------------------------------------
 
 struct ExpectedNote {
@@ -90,7 +83,7 @@ TEST_P(RenderedTune, EveryNoteSoundsAtItsPitchForItsDuration) {
     const std::vector<ExpectedNote>& melody = *GetParam().melody;
     // The last key-off changes the sound too (voice 0 releases at once): one onset more.
     const std::vector<double> onsets =
-        test::onsetSeconds(between(wav, 0, endSeconds + 0.02), wav.sampleRateHz);
+        test::onsetSeconds(test::samplesBetween(wav, 0, endSeconds + 0.02), wav.sampleRateHz);
     ASSERT_EQ(onsets.size(), melody.size() + 1);
     EXPECT_NEAR(onsets.front(), startSeconds, 0.005);
     EXPECT_NEAR(onsets.back(), endSeconds, 0.005);
@@ -99,8 +92,8 @@ TEST_P(RenderedTune, EveryNoteSoundsAtItsPitchForItsDuration) {
         const double expectedHz =
             test::oplFrequencyHz(lookUpNote(melody[i].name)->frequencyNumber, melody[i].octave);
         const double middle = (onsets[i] + onsets[i + 1]) / 2;
-        const double measuredHz =
-            test::fundamentalHz(between(wav, middle - 0.025, middle + 0.025), wav.sampleRateHz);
+        const double measuredHz = test::fundamentalHz(
+            test::samplesBetween(wav, middle - 0.025, middle + 0.025), wav.sampleRateHz);
         EXPECT_NEAR(measuredHz, expectedHz, expectedHz * 0.01) << "note " << i + 1;
         // The clock reads hundredths and moves in ticks, so a note lasts from its duration
         // (less a hundredth) up to a tick more; a few milliseconds are the measuring error.
@@ -134,29 +127,6 @@ protected:
         showComputerMove(game);
         waitSeconds(rendered.platform(), 0.1);
     }
-
-    // The register writes of the sweep: the first frequency write and the key-off after it.
-    struct Sweep {
-        double startSeconds = 0;
-        double keyOffSeconds = 0;
-        std::vector<test::TimedRegisterWrite> steps;
-    };
-
-    static Sweep sweepOf(const std::vector<test::TimedRegisterWrite>& writes) {
-        Sweep sweep;
-        for (const test::TimedRegisterWrite& w : writes) {
-            if (w.reg == 0xA0) {
-                sweep.steps.push_back(w);
-            } else if (w.reg == 0xB0 && w.value == 0 && !sweep.steps.empty()) {
-                sweep.keyOffSeconds = w.seconds;
-                break;
-            }
-        }
-        if (!sweep.steps.empty()) {
-            sweep.startSeconds = sweep.steps.front().seconds;
-        }
-        return sweep;
-    }
 };
 
 // What voice 0 plays for a frequency step (block 3, frequency bits 8 and 9 set to 2); its
@@ -173,9 +143,9 @@ TEST_F(MoveSound, IsHeardFromThePauseUntilTheNextTickAndFollowsItsFrequencySteps
     unplayed.noSound = true;  // the card keeps the writes until they are rendered below
     test::RenderedGame rendered(scratchWav("move"), unplayed);
     showMove(rendered, soundOn);
-    const Sweep sweep = sweepOf(rendered.writes());
-    ASSERT_GT(sweep.steps.size(), 500u);
-    EXPECT_LE(sweep.steps.size(), 2000u);
+    const test::SweepWrites sweep = test::sweepOf(rendered.writes());
+    ASSERT_GT(sweep.lowBytes.size(), 500u);
+    EXPECT_LE(sweep.lowBytes.size(), 2000u);
     // The sweep starts as the pause ends and stops at the next tick.
     EXPECT_NEAR(sweep.keyOffSeconds - sweep.startSeconds, tickSeconds, 0.005);
 
@@ -189,27 +159,29 @@ TEST_F(MoveSound, IsHeardFromThePauseUntilTheNextTickAndFollowsItsFrequencySteps
         rendered.game().sound.card->render(fromNs, wav.samples.data() + at, count);
     }
 
-    EXPECT_LT(test::rms(between(wav, 0, sweep.startSeconds)), 1.0);
+    EXPECT_LT(test::rms(test::samplesBetween(wav, 0, sweep.startSeconds)), 1.0);
     // Audible in every 5 ms once the attack has begun, until the key-off; silent after it.
     for (double t = sweep.startSeconds + 0.005; t + 0.005 <= sweep.keyOffSeconds; t += 0.005) {
-        EXPECT_GT(test::rms(between(wav, t, t + 0.005)), 20.0) << "at " << t;
+        EXPECT_GT(test::rms(test::samplesBetween(wav, t, t + 0.005)), 20.0) << "at " << t;
     }
-    EXPECT_GT(test::rms(between(wav, sweep.keyOffSeconds - 0.02, sweep.keyOffSeconds)), 1000.0);
-    EXPECT_LT(test::rms(between(wav, sweep.keyOffSeconds + 0.01, sweep.keyOffSeconds + 0.05)),
+    EXPECT_GT(test::rms(test::samplesBetween(wav, sweep.keyOffSeconds - 0.02, sweep.keyOffSeconds)),
+              1000.0);
+    EXPECT_LT(test::rms(test::samplesBetween(wav, sweep.keyOffSeconds + 0.01,
+                                             sweep.keyOffSeconds + 0.05)),
               10.0);
 
     // The steps cycle far faster than one period of the tone, so the ear gets their mean.
     std::vector<double> stepHz;
-    for (const test::TimedRegisterWrite& step : sweep.steps) {
-        stepHz.push_back(stepPitchHz(step.value));
+    for (int lowByte : sweep.lowBytes) {
+        stepHz.push_back(stepPitchHz(lowByte));
     }
     const double meanHz =
         std::accumulate(stepHz.begin(), stepHz.end(), 0.0) / static_cast<double>(stepHz.size());
     const auto [lowestHz, highestHz] = std::minmax_element(stepHz.begin(), stepHz.end());
     EXPECT_GT(*highestHz / *lowestHz, 1.3);
     for (double t = sweep.startSeconds + 0.01; t + 0.02 <= sweep.keyOffSeconds; t += 0.01) {
-        const double heardHz =
-            test::fundamentalHz(between(wav, t, t + 0.02), wav.sampleRateHz, 200, 2000);
+        const double heardHz = test::fundamentalHz(test::samplesBetween(wav, t, t + 0.02),
+                                                   wav.sampleRateHz, 200, 2000);
         EXPECT_NEAR(heardHz, meanHz, meanHz * 0.01) << "at " << t;
     }
 }
@@ -233,7 +205,8 @@ TEST_F(MoveSound, TakesTheSameTimeWithoutAnAudioDevice) {
     test::RenderedGame unheard(scratchWav("unheard-move"), unplayed);
     showMove(heard, soundOn);
     showMove(unheard, soundOn);
-    EXPECT_EQ(sweepOf(heard.writes()).steps.size(), sweepOf(unheard.writes()).steps.size());
+    EXPECT_EQ(test::sweepOf(heard.writes()).lowBytes.size(),
+              test::sweepOf(unheard.writes()).lowBytes.size());
     EXPECT_EQ(heard.platform().monotonicNs(), unheard.platform().monotonicNs());
 }
 

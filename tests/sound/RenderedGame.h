@@ -24,6 +24,29 @@ struct TimedRegisterWrite {
     int value;
 };
 
+// The frequency steps a sound effect wrote to voice 0, up to the key-off that ended them.
+struct SweepWrites {
+    double startSeconds = 0;
+    double keyOffSeconds = 0;
+    std::vector<int> lowBytes;
+};
+
+inline SweepWrites sweepOf(const std::vector<TimedRegisterWrite>& writes) {
+    SweepWrites sweep;
+    for (const TimedRegisterWrite& w : writes) {
+        if (w.reg == 0xA0) {
+            if (sweep.lowBytes.empty()) {
+                sweep.startSeconds = w.seconds;
+            }
+            sweep.lowBytes.push_back(w.value);
+        } else if (w.reg == 0xB0 && w.value == 0 && !sweep.lowBytes.empty()) {
+            sweep.keyOffSeconds = w.seconds;
+            break;
+        }
+    }
+    return sweep;
+}
+
 class RenderedGame {
 public:
     // `script` runs after the `wav` step that starts the recording at time 0.

@@ -2,11 +2,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,18 @@ inline WavData readWav(const std::filesystem::path& path) {
         at = body + size + (size & 1);
     }
     return wav;
+}
+
+// The samples from `fromSeconds` up to `toSeconds` (as far as the recording goes).
+inline std::span<const int16_t> samplesBetween(const WavData& wav, double fromSeconds,
+                                               double toSeconds) {
+    const auto at = [&](double seconds) {
+        return std::min(static_cast<std::size_t>(std::max(0.0, seconds) * wav.sampleRateHz),
+                        wav.samples.size());
+    };
+    const std::size_t from = at(fromSeconds);
+    return std::span<const int16_t>(wav.samples)
+        .subspan(from, std::max(at(toSeconds), from) - from);
 }
 
 }  // namespace vorn::test

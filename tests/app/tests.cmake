@@ -15,3 +15,8 @@ add_test(NAME Install.MetainfoPassesAppStreamValidation
 add_test(NAME Install.DesktopEntryPassesValidation
          COMMAND desktop-file-validate ${CMAKE_SOURCE_DIR}/dist/org.vorngame.Vorn.desktop)
 set_tests_properties(Install.PutsACompleteGameUnderThePrefix PROPERTIES TIMEOUT 120)
+# groff prints its warnings (unknown macros, fonts, escapes) but still succeeds, so any
+# output at all is the failure.
+add_test(NAME Install.ManualPageFormatsWithoutWarnings
+         COMMAND sh -c "out=$(groff -man -ww -z \"$1\" 2>&1) && [ -z \"$out\" ] || { echo \"$out\"; exit 1; }"
+                 sh ${CMAKE_SOURCE_DIR}/dist/vorn.6)

@@ -15,6 +15,7 @@
 
 #include "app/Game.h"
 #include "app/Phase.h"
+#include "app/Picture.h"
 #include "app/PictureStrip.h"
 #include "board/Board.h"
 #include "platform/Font.h"
@@ -159,7 +160,7 @@ protected:
     ShownFrame shot(const std::string& name) const { return readShot(dir_ / name); }
 
     // Runs `script` from `first`. `prepare` sets the game up first (level, name, board...);
-    // it runs on the platform, so it may draw and wait.
+    // it runs on the platform, so it may draw and wait, and F4 there leads to Quit.
     // The computer's random numbers come from `SequenceRandom(randomSeed)`.
     int run(const std::string& script, Phase first, const std::function<void(Game&)>& prepare,
             uint64_t randomSeed = 1) {
@@ -174,6 +175,7 @@ protected:
                 traceSeconds_.push_back(seconds);
             } else {
                 fmWrites_.emplace_back(line);
+                fmSeconds_.push_back(seconds);
             }
         });
         game_ = std::make_unique<Game>(*platform_);
@@ -183,11 +185,26 @@ protected:
         game_->platform.random().inject(SequenceRandom(randomSeed));
         game_->platform.setQuitBinding(true);  // as start-up leaves it
         const int status = platform_->run([&] {
-            prepare(*game_);
+            try {
+                prepare(*game_);
+            } catch (const QuitRequest&) {
+                return runPhaseLoop(*game_, Phase::Quit);
+            }
             return runPhaseLoop(*game_, first);
         });
         failure_ = platform_->failure();
         return status;
+    }
+
+    // Runs `routine` alone on a game set up as for a match, after the board picture is shown.
+    int runRoutine(const std::string& script, const std::function<void(Game&)>& routine) {
+        return run(script, Phase::End, [&](Game& game) {
+            game.settings.level = 2;
+            game.settings.playerName = "Alice";
+            game.board.clear();
+            showPicture(game, Picture::boardPicture);
+            routine(game);
+        });
     }
 
     // A match at `level` for `name`, entered at MatchSetup with the sound as the table has it.
@@ -221,6 +238,7 @@ protected:
     Game& game() { return *game_; }
     const std::vector<std::string>& trace() const { return trace_; }
     const std::vector<std::string>& fmWrites() const { return fmWrites_; }
+    const std::vector<double>& fmSeconds() const { return fmSeconds_; }
     const std::string& failure() const { return failure_; }
     const std::filesystem::path& dir() const { return dir_; }
 
@@ -231,6 +249,7 @@ private:
     std::vector<std::string> trace_;
     std::vector<double> traceSeconds_;
     std::vector<std::string> fmWrites_;
+    std::vector<double> fmSeconds_;
     std::string failure_;
 };
 

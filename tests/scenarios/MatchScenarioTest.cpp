@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,10 @@ struct HumanFiveCase {
     int textRow, textColumn;
     std::string text;
 };
+
+void PrintTo(const HumanFiveCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class HumanFive : public MatchScenario, public ::testing::WithParamInterface<HumanFiveCase> {};
 

@@ -180,7 +180,9 @@ protected:
         });
         game_ = std::make_unique<Game>(*platform_);
         game_->soundOptions.noSound = true;
-        game_->table = readHighScoreFile(dir_ / "vorn.hsc");
+        if (std::filesystem::exists(dir_ / "vorn.hsc")) {
+            game_->table = readHighScoreFile(dir_ / "vorn.hsc");
+        }
         game_->platform.screen().setGraphicsMode();
         game_->platform.random().inject(SequenceRandom(randomSeed));
         game_->platform.setQuitBinding(true);  // as start-up leaves it

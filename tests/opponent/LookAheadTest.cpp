@@ -4,6 +4,7 @@
 
 #include "opponent/LookAhead.h"
 #include "opponent/TestPositions.h"
+#include "opponent/WindowThreatMap.h"
 
 namespace vorn {
 namespace {
@@ -128,6 +129,49 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(caseInfo.param).name) +
                test::methodName(std::get<1>(caseInfo.param));
     });
+
+// A fork that completes a four at the top (a three and a two meeting at (fourX, 6)) and a
+// plain fork of two twos meeting at (plainX, 16); the plain fork's last stone, (plainX, 19),
+// is left for the trial stone.
+Board twoForks(int32_t fourX, int32_t plainX) {
+    Board board = test::boardWith({});
+    placeLine(board, fourX + 2, 6, 1, 0, 3, CellComputer);
+    placeLine(board, fourX, 8, 0, 1, 2, CellComputer);
+    placeLine(board, plainX + 2, 16, 1, 0, 2, CellComputer);
+    board.set(plainX, 18, CellComputer);
+    return board;
+}
+
+struct ForkOrderCase {
+    const char* name;
+    int32_t fourX;
+    int32_t plainX;
+    int32_t forkFound;
+};
+
+void PrintTo(const ForkOrderCase& c, std::ostream* out) {
+    *out << c.name << ": forkFound " << c.forkFound;
+}
+
+class ThreatScanForkOrder : public testing::TestWithParam<ForkOrderCase> {};
+
+TEST_P(ThreatScanForkOrder, LastForkCellInScanOrderDecides) {
+    const ForkOrderCase& c = GetParam();
+    const Board withoutTrial = twoForks(c.fourX, c.plainX);
+    Board withTrial = withoutTrial;
+    withTrial.set(c.plainX, 19, CellComputer);
+    const MatchState match = wholeBoardWindow();
+    EXPECT_EQ(threatScan(withTrial, match).forkFound, c.forkFound);
+    WindowThreatMap map(withoutTrial, match);
+    EXPECT_EQ(map.withComputerStoneAt(c.plainX, 19), threatScan(withTrial, match));
+}
+
+INSTANTIATE_TEST_SUITE_P(Forks, ThreatScanForkOrder,
+                         testing::Values(ForkOrderCase{"PlainForkLast", 5, 20, 1},
+                                         ForkOrderCase{"FourForkLast", 20, 5, 2}),
+                         [](const testing::TestParamInfo<ForkOrderCase>& caseInfo) {
+                             return caseInfo.param.name;
+                         });
 
 TEST(LookAhead, ForkWithoutFourHoldsTheFourBonusesForTwoMoves) {
     Board board = forkShape(CellComputer);

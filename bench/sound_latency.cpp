@@ -1,0 +1,175 @@
+// Measures the audio latency of the desktop backend: from a key-on written to the FM ports to
+// the moment its first sample is handed to the audio device, and the device's own buffer.
+// SPDX-License-Identifier: GPL-2.0-or-later
+//
+// Usage: bench_sound_latency [KEY_ONS]
+// Needs a display and an audio driver; without sound hardware, for example:
+//     SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null xvfb-run bench/bench_sound_latency
+// The disk driver takes each buffer at the pace a device would play it.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <numeric>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "platform/sdl/SdlPlatform.h"
+#include "sound/FmCard.h"
+
+namespace vorn {
+namespace {
+
+constexpr uint16_t selectPort = 0x228;
+constexpr uint16_t dataPort = 0x229;
+constexpr int16_t audibleLevel = 200;
+
+// Passes the card's sound on and notes, for every buffer the device asks for, when it asked
+// and which span of the game's clock it got.
+class TimedSource : public AudioSource {
+public:
+    TimedSource(Platform& platform, FmCard& card) : platform_(platform), card_(card) {}
+
+    int sampleRateHz() const override { return card_.sampleRateHz(); }
+
+    void render(int64_t fromNs, int16_t* out, std::size_t count) override {
+        card_.render(fromNs, out, count);
+        const std::lock_guard lock(mutex_);
+        buffers_.push_back({platform_.monotonicNs(), fromNs, count, {out, out + count}});
+    }
+
+    struct Buffer {
+        int64_t handedOverNs;
+        int64_t fromNs;
+        std::size_t count;
+        std::vector<int16_t> samples;
+    };
+
+    std::vector<Buffer> buffers() {
+        const std::lock_guard lock(mutex_);
+        return buffers_;
+    }
+
+private:
+    Platform& platform_;
+    FmCard& card_;
+    std::mutex mutex_;
+    std::vector<Buffer> buffers_;
+};
+
+void writeRegister(Platform& platform, uint8_t reg, uint8_t value) {
+    platform.outPort(selectPort, reg);
+    platform.outPort(dataPort, value);
+}
+
+// Voice 0 as a plain sine at full level with an instant attack, so its first sample shows.
+void programPlainSine(Platform& platform) {
+    const std::pair<uint8_t, uint8_t> writes[] = {
+        {0x20, 0x00}, {0x40, 0x3F}, {0x60, 0x00}, {0x80, 0x00}, {0xC0, 0x01},
+        {0x23, 0x01}, {0x43, 0x00}, {0x63, 0xF0}, {0x83, 0x0F}, {0xA0, 0x41},
+    };
+    for (auto [reg, value] : writes) {
+        writeRegister(platform, reg, value);
+    }
+}
+
+void sleepMs(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// The game's time at which the first audible sample after `afterNs` was handed over.
+std::optional<int64_t> handedOverAudibleNs(const std::vector<TimedSource::Buffer>& buffers,
+                                           int rateHz, int64_t afterNs) {
+    for (const TimedSource::Buffer& buffer : buffers) {
+        const int64_t spanNs = static_cast<int64_t>(buffer.count) * 1'000'000'000 / rateHz;
+        if (buffer.fromNs + spanNs <= afterNs) {
+            continue;
+        }
+        for (std::size_t i = 0; i < buffer.count; ++i) {
+            const int64_t sampleNs =
+                buffer.fromNs + static_cast<int64_t>(i) * 1'000'000'000 / rateHz;
+            if (sampleNs >= afterNs && std::abs(buffer.samples[i]) > audibleLevel) {
+                // The sample plays `i` samples after the start of its buffer.
+                return buffer.handedOverNs + static_cast<int64_t>(i) * 1'000'000'000 / rateHz;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+void printFigures(const char* what, std::vector<double> ms) {
+    if (ms.empty()) {
+        std::printf("%s: no figures\n", what);
+        return;
+    }
+    std::sort(ms.begin(), ms.end());
+    const double mean = std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size());
+    std::printf("%s: min %.1f ms, mean %.1f ms, max %.1f ms (%zu)\n", what, ms.front(), mean,
+                ms.back(), ms.size());
+}
+
+int measure(int keyOnCount) {
+    SdlPlatform platform(FileLocations{}, SdlOptions{1, false, true});
+    FmCard card(OplCore::nuked, selectPort, dataPort);
+    TimedSource source(platform, card);
+    platform.attachPortDevice(selectPort, &card);
+    platform.attachPortDevice(dataPort, &card);
+    programPlainSine(platform);
+    platform.setAudioSource(&source);
+    sleepMs(500);  // past the device's start
+
+    std::vector<int64_t> keyOnNs;
+    for (int i = 0; i < keyOnCount; ++i) {
+        keyOnNs.push_back(platform.monotonicNs());
+        writeRegister(platform, 0xB0, 0x32);  // key on, block 4
+        sleepMs(60);
+        writeRegister(platform, 0xB0, 0x00);
+        sleepMs(60 + i % 7);  // not in step with the device's buffers
+    }
+    sleepMs(300);
+    platform.setAudioSource(nullptr);
+    platform.detachPortDevice(&card);
+
+    const auto buffers = source.buffers();
+    std::vector<double> latencyMs;
+    for (int64_t writtenNs : keyOnNs) {
+        if (const auto heardNs = handedOverAudibleNs(buffers, card.sampleRateHz(), writtenNs)) {
+            latencyMs.push_back(static_cast<double>(*heardNs - writtenNs) / 1e6);
+        }
+    }
+    std::vector<double> intervalMs;
+    for (std::size_t i = 1; i < buffers.size(); ++i) {
+        intervalMs.push_back(
+            static_cast<double>(buffers[i].handedOverNs - buffers[i - 1].handedOverNs) / 1e6);
+    }
+    const std::size_t bufferSamples = buffers.empty() ? 0 : buffers.back().count;
+    const double bufferMs = 1000.0 * static_cast<double>(bufferSamples) / card.sampleRateHz();
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    std::printf("audio driver %s, %d Hz, device buffer %zu samples (%.1f ms)\n",
+                driver ? driver : "(default)", card.sampleRateHz(), bufferSamples, bufferMs);
+    printFigures("time between buffers", intervalMs);
+    printFigures("key-on written to its first sample handed to the device", latencyMs);
+    if (!latencyMs.empty()) {
+        const double mean = std::accumulate(latencyMs.begin(), latencyMs.end(), 0.0) /
+                            static_cast<double>(latencyMs.size());
+        std::printf(
+            "with the device playing one buffer behind: about %.1f ms from write to "
+            "sound, plus what the system's mixer adds\n",
+            mean + bufferMs);
+    }
+    return latencyMs.size() == keyOnNs.size() ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace vorn
+
+int main(int argc, char** argv) {
+    try {
+        return vorn::measure(argc > 1 ? std::max(1, std::atoi(argv[1])) : 40);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "bench_sound_latency: %s\n", error.what());
+        return 2;
+    }
+}

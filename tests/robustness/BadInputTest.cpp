@@ -1,0 +1,252 @@
+// The game started on bad input: each case ends with one clear line on stderr and exit
+// status 1, and leaves the score file and the picture files as they were.
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/PictureStrip.h"
+#include "scores/HighScoreCodec.h"
+
+namespace vorn {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+namespace fs = std::filesystem;
+
+constexpr uid_t nobodyId = 65534;
+
+std::vector<uint8_t> readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+// Players of earlier runs, stored as a start-up in the scripts' month (05) saves them, so
+// that a start-up that gets as far as its save writes the very same bytes.
+HighScoreTable earlierTable() {
+    HighScoreTable table;
+    table.soundSetting = 1;
+    table.storedMonth = "05";
+    const std::vector<std::pair<std::string, int32_t>> players = {
+        {"ADA", 27288}, {"BOB", 12205}, {"CLEO", 3277}};
+    for (int i = 1; i <= static_cast<int>(players.size()); ++i) {
+        HighScoreEntry& row = table.row(i);
+        row.name = players[static_cast<std::size_t>(i - 1)].first;
+        row.bestScore = players[static_cast<std::size_t>(i - 1)].second;
+        row.savedLevel = 2 + i % 3;
+        row.monthName = row.name;
+        row.monthScore = row.bestScore;
+    }
+    return table;
+}
+
+struct ProcessResult {
+    int exitStatus = -1;  // -1: ended by a signal
+    std::string errors;
+};
+
+// Runs the game with `arguments`, stderr into `errorsFile`; as the user nobody when
+// `unprivileged` and the test runs as root, since root may write anywhere.
+ProcessResult runGame(const std::vector<std::string>& arguments,
+                      const std::map<std::string, std::string>& environment,
+                      const fs::path& workDir, const fs::path& errorsFile, bool unprivileged) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int errors = ::open(errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        ::dup2(errors, STDERR_FILENO);
+        const int nothing = ::open("/dev/null", O_RDWR);
+        ::dup2(nothing, STDIN_FILENO);
+        ::dup2(nothing, STDOUT_FILENO);
+        for (const auto& [name, value] : environment)
+            ::setenv(name.c_str(), value.c_str(), 1);
+        if (::chdir(workDir.c_str()) != 0)
+            ::_exit(126);
+        if (unprivileged && ::geteuid() == 0 &&
+            (::setgid(nobodyId) != 0 || ::setuid(nobodyId) != 0))
+            ::_exit(126);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(VORN_BINARY));
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        ::execv(VORN_BINARY, argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ProcessResult result;
+    result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const std::vector<uint8_t> errors = readBytes(errorsFile);
+    result.errors.assign(errors.begin(), errors.end());
+    return result;
+}
+
+// One folder per case: data/ with the twelve strips, saves/ with the earlier players'
+// vorn.hsc, and the script.
+class CaseFolder {
+public:
+    explicit CaseFolder(const std::string& name)
+        : root_(fs::temp_directory_path() / ("vorn-bad-input-" + name)) {
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "data");
+        fs::create_directories(root_ / "saves");
+        for (const Picture which :
+             {Picture::titlePicture, Picture::boardPicture, Picture::resultPicture}) {
+            for (const auto strip : pictureLayout(which).stripFiles)
+                fs::copy_file(fs::path(VORN_DATA_DIR) / strip, root_ / "data" / strip);
+        }
+        writeBytes(scoreFile(), encodeHighScoreTable(earlierTable()));
+        // Whoever the game runs as may load and save the file itself.
+        fs::permissions(scoreFile(), fs::perms::all & ~fs::perms::owner_exec &
+                                         ~fs::perms::group_exec & ~fs::perms::others_exec);
+        // Thirty seconds on the menu, then the window closes; no step waits for a phase, so
+        // a run that stops early reports only its own fault.
+        std::ofstream(root_ / "menu.script") << "wait 30\n";
+    }
+    ~CaseFolder() {
+        std::error_code ignored;
+        fs::permissions(saves(), fs::perms::all, ignored);
+        fs::remove_all(root_, ignored);
+    }
+
+    const fs::path& root() const { return root_; }
+    fs::path data() const { return root_ / "data"; }
+    fs::path saves() const { return root_ / "saves"; }
+    fs::path scoreFile() const { return saves() / "vorn.hsc"; }
+
+    // Every file below the folder with its bytes, to show that nothing was changed.
+    std::map<std::string, std::vector<uint8_t>> contents() const {
+        std::map<std::string, std::vector<uint8_t>> files;
+        for (const auto& entry : fs::recursive_directory_iterator(root_)) {
+            if (entry.is_regular_file() && entry.path().filename() != "errors.txt")
+                files[fs::relative(entry.path(), root_).string()] = readBytes(entry.path());
+        }
+        return files;
+    }
+
+private:
+    fs::path root_;
+};
+
+struct BadInput {
+    const char* name;
+    std::function<void(CaseFolder&)> spoil;  // makes the input bad
+    std::vector<std::string> extraArguments;
+    std::map<std::string, std::string> environment;
+    bool unprivileged = false;
+    const char* message;  // what the line on stderr says
+};
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const BadInput& input, std::ostream* out) {
+    *out << input.name;
+}
+
+class BadInputRun : public ::testing::TestWithParam<BadInput> {};
+
+TEST_P(BadInputRun, StopsWithOneClearLineAndDamagesNoFile) {
+    const BadInput& input = GetParam();
+    CaseFolder folder(input.name);
+    input.spoil(folder);
+    const auto before = folder.contents();
+
+    std::vector<std::string> arguments = {
+        "--headless",           "--script",   "menu.script",          "--data-dir",
+        folder.data().string(), "--save-dir", folder.saves().string()};
+    arguments.insert(arguments.end(), input.extraArguments.begin(), input.extraArguments.end());
+    const ProcessResult run = runGame(arguments, input.environment, folder.root(),
+                                      folder.root() / "errors.txt", input.unprivileged);
+
+    EXPECT_EQ(run.exitStatus, 1) << run.errors;
+    EXPECT_THAT(run.errors, StartsWith("vorn: "));
+    EXPECT_THAT(run.errors, HasSubstr(input.message));
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+    EXPECT_EQ(folder.contents(), before) << "a file was changed, created or removed";
+}
+
+const std::string longBlaster = "A220 I5 D1 T4" + std::string(10'000 - 13, ' ');
+
+INSTANTIATE_TEST_SUITE_P(
+    Game, BadInputRun,
+    ::testing::Values(
+        BadInput{"missing_data_directory",
+                 [](CaseFolder& folder) { fs::remove_all(folder.data()); },
+                 {},
+                 {},
+                 false,
+                 "cannot find vorn_11.dat"},
+        BadInput{"truncated_strip",
+                 [](CaseFolder& folder) {
+                     const fs::path strip = folder.data() / "vorn_12.dat";
+                     std::vector<uint8_t> bytes = readBytes(strip);
+                     bytes.resize(bytes.size() / 2);
+                     writeBytes(strip, bytes);
+                 },
+                 {},
+                 {},
+                 false,
+                 "vorn_12.dat: truncated"},
+        BadInput{"unwritable_save_directory",
+                 [](CaseFolder& folder) {
+                     fs::permissions(folder.saves(),
+                                     fs::perms::owner_read | fs::perms::owner_exec |
+                                         fs::perms::group_read | fs::perms::group_exec |
+                                         fs::perms::others_read | fs::perms::others_exec);
+                 },
+                 {},
+                 {},
+                 true,
+                 "vorn.hsc: cannot create the temporary file"},
+        BadInput{"unwritable_save_directory_without_a_score_file",
+                 [](CaseFolder& folder) {
+                     fs::remove(folder.scoreFile());
+                     fs::permissions(folder.saves(),
+                                     fs::perms::owner_read | fs::perms::owner_exec |
+                                         fs::perms::group_read | fs::perms::group_exec |
+                                         fs::perms::others_read | fs::perms::others_exec);
+                 },
+                 {},
+                 {},
+                 true,
+                 "vorn.hsc: cannot open for reading and writing: Permission denied"},
+        BadInput{"score_file_is_a_directory",
+                 [](CaseFolder& folder) {
+                     fs::remove(folder.scoreFile());
+                     fs::create_directory(folder.scoreFile());
+                     writeBytes(folder.scoreFile() / "kept.txt", {'k', 'e', 'p', 't'});
+                 },
+                 {},
+                 {},
+                 false,
+                 "vorn.hsc: cannot open for reading and writing: Is a directory"},
+        BadInput{"blaster_of_10000_characters",
+                 [](CaseFolder&) {},
+                 {},
+                 {{"BLASTER", longBlaster}},
+                 false,
+                 "the BLASTER environment variable is 10000 characters long"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+}  // namespace
+}  // namespace vorn

@@ -149,6 +149,13 @@ private:
     fs::path root_;
 };
 
+// Readable and enterable by all, writable by no one but root.
+void makeReadOnly(const fs::path& folder) {
+    using fs::perms;
+    fs::permissions(folder, perms::owner_read | perms::owner_exec | perms::group_read |
+                                perms::group_exec | perms::others_read | perms::others_exec);
+}
+
 struct BadInput {
     const char* name;
     std::function<void(CaseFolder&)> spoil;  // makes the input bad

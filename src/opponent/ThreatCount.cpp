@@ -18,6 +18,9 @@ struct ThreatTally {
 
 // K1 to K6: the neighbour is empty and a computer stone lies beyond it.
 void countBeyondGap(ThreatTally& t, const Ray& f, const Ray& b) {
+    if (!f.begins("02")) {
+        return;  // every rule of the group needs it
+    }
     if (f.begins("02") && b.begins("22")) {  // K1
         t.computerThreats += 1;
     }

@@ -383,12 +383,16 @@ TEST_P(LevelField, CyclesAndIsStoredInThePlayersRow) {
     for (int i = 0; i < c.clicks; ++i) {
         script += lines({clickLevel, "wait 0.3"});
     }
-    EXPECT_EQ(run(script + lines({clickQuit})), 0);
+    EXPECT_EQ(run(script + lines({moveAway, "wait 0.1", shotCommand("marks.png"), clickQuit})), 0);
     EXPECT_EQ(game_->settings.level, c.level);
     EXPECT_EQ(file().row(1).savedLevel, c.level);
     EXPECT_EQ(file().row(2).savedLevel, 4);
     EXPECT_EQ(screen().paletteEntry(8), c.high);
     EXPECT_EQ(screen().paletteEntry(7), c.low);
+    // The bars of levels 3 and 4 are the two marks.
+    const ShownFrame marks = shot("marks.png");
+    EXPECT_EQ(marks.at(540, 180), shownColour(c.high));
+    EXPECT_EQ(marks.at(585, 180), shownColour(c.low));
 }
 
 constexpr PaletteEntry yellow{63, 63, 0};
@@ -446,6 +450,10 @@ TEST_F(MenuScenario, SoundFieldTogglesAndSavesAtOnce) {
     EXPECT_EQ(file().soundSetting, 1);
     EXPECT_EQ(screen().paletteEntry(12), yellow);
     EXPECT_EQ(screen().paletteEntry(11), (PaletteEntry{15, 36, 27}));
+    // In between, the "on" mark was the lit one.
+    const ShownFrame on = shot("on.png");
+    EXPECT_EQ(on.at(308, 436), shownColour(yellow));
+    EXPECT_EQ(on.at(355, 430), shownColour({15, 36, 27}));
 }
 
 TEST_F(MenuScenario, SwitchedOnSoundIsSavedAndTheTuneWaitsForTheNextVisit) {
@@ -471,6 +479,13 @@ TEST_F(MenuScenario, TableViewShowsTheTablesAndGoesBackToTheTitle) {
     EXPECT_EQ(game_->score.tableViewOnly, 0);
     EXPECT_EQ(game_->score.highlightRow, 11);
     EXPECT_EQ(nameRow(shot("back.png")), "          ANN        ");
+    const ShownFrame table = shot("table.png");
+    EXPECT_EQ(textAt(table, 10, 39, 3), "ANN");
+    EXPECT_EQ(textAt(table, 11, 39, 3), "BOB");
+    // Nothing was ranked: no monthly entry, the best scores as they were.
+    EXPECT_EQ(file().row(1).monthName, "");
+    EXPECT_EQ(file().row(1).bestScore, 1000);
+    EXPECT_EQ(file().row(2).bestScore, 900);
     // The title tune is not played again: the second visit writes no note.
     EXPECT_EQ(countStarting(traceAfterLast("Menu"), "fm 160 "), 0);
 }

@@ -196,63 +196,55 @@ const std::string longBlaster = "A220 I5 D1 T4" + std::string(10'000 - 13, ' ');
 
 INSTANTIATE_TEST_SUITE_P(
     Game, BadInputRun,
-    ::testing::Values(
-        BadInput{"missing_data_directory",
-                 [](CaseFolder& folder) { fs::remove_all(folder.data()); },
-                 {},
-                 {},
-                 false,
-                 "cannot find vorn_11.dat"},
-        BadInput{"truncated_strip",
-                 [](CaseFolder& folder) {
-                     const fs::path strip = folder.data() / "vorn_12.dat";
-                     std::vector<uint8_t> bytes = readBytes(strip);
-                     bytes.resize(bytes.size() / 2);
-                     writeBytes(strip, bytes);
-                 },
-                 {},
-                 {},
-                 false,
-                 "vorn_12.dat: truncated"},
-        BadInput{"unwritable_save_directory",
-                 [](CaseFolder& folder) {
-                     fs::permissions(folder.saves(),
-                                     fs::perms::owner_read | fs::perms::owner_exec |
-                                         fs::perms::group_read | fs::perms::group_exec |
-                                         fs::perms::others_read | fs::perms::others_exec);
-                 },
-                 {},
-                 {},
-                 true,
-                 "vorn.hsc: cannot create the temporary file"},
-        BadInput{"unwritable_save_directory_without_a_score_file",
-                 [](CaseFolder& folder) {
-                     fs::remove(folder.scoreFile());
-                     fs::permissions(folder.saves(),
-                                     fs::perms::owner_read | fs::perms::owner_exec |
-                                         fs::perms::group_read | fs::perms::group_exec |
-                                         fs::perms::others_read | fs::perms::others_exec);
-                 },
-                 {},
-                 {},
-                 true,
-                 "vorn.hsc: cannot open for reading and writing: Permission denied"},
-        BadInput{"score_file_is_a_directory",
-                 [](CaseFolder& folder) {
-                     fs::remove(folder.scoreFile());
-                     fs::create_directory(folder.scoreFile());
-                     writeBytes(folder.scoreFile() / "kept.txt", {'k', 'e', 'p', 't'});
-                 },
-                 {},
-                 {},
-                 false,
-                 "vorn.hsc: cannot open for reading and writing: Is a directory"},
-        BadInput{"blaster_of_10000_characters",
-                 [](CaseFolder&) {},
-                 {},
-                 {{"BLASTER", longBlaster}},
-                 false,
-                 "the BLASTER environment variable is 10000 characters long"}),
+    ::testing::Values(BadInput{"missing_data_directory",
+                               [](CaseFolder& folder) { fs::remove_all(folder.data()); },
+                               {},
+                               {},
+                               false,
+                               "cannot find vorn_11.dat"},
+                      BadInput{"truncated_strip",
+                               [](CaseFolder& folder) {
+                                   const fs::path strip = folder.data() / "vorn_12.dat";
+                                   std::vector<uint8_t> bytes = readBytes(strip);
+                                   bytes.resize(bytes.size() / 2);
+                                   writeBytes(strip, bytes);
+                               },
+                               {},
+                               {},
+                               false,
+                               "vorn_12.dat: truncated"},
+                      BadInput{"unwritable_save_directory",
+                               [](CaseFolder& folder) { makeReadOnly(folder.saves()); },
+                               {},
+                               {},
+                               true,
+                               "vorn.hsc: cannot create the temporary file"},
+                      BadInput{"unwritable_save_directory_without_a_score_file",
+                               [](CaseFolder& folder) {
+                                   fs::remove(folder.scoreFile());
+                                   makeReadOnly(folder.saves());
+                               },
+                               {},
+                               {},
+                               true,
+                               "vorn.hsc: cannot open for reading and writing: Permission denied"},
+                      BadInput{
+                          "score_file_is_a_directory",
+                          [](CaseFolder& folder) {
+                              fs::remove(folder.scoreFile());
+                              fs::create_directory(folder.scoreFile());
+                              writeBytes(folder.scoreFile() / "kept.txt", {'k', 'e', 'p', 't'});
+                          },
+                          {},
+                          {},
+                          false,
+                          "vorn.hsc: cannot open for reading and writing: Is a directory"},
+                      BadInput{"blaster_of_10000_characters",
+                               [](CaseFolder&) {},
+                               {},
+                               {{"BLASTER", longBlaster}},
+                               false,
+                               "the BLASTER environment variable is 10000 characters long"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -113,6 +113,7 @@ TEST(GeneratedPositions, WholeMovesAgreeBetweenTheTwoLookAheads) {
     for (int n = 0; n < 300; ++n) {
         Position direct = generatePosition(engine);
         Position incremental = direct;
+        Board before = direct.board;
         const uint64_t seed = engine();
         const ComputerMoveResult a = chooseComputerMove(
             direct.board, direct.match, direct.opponent, direct.level, seededRandom(seed),
@@ -123,6 +124,11 @@ TEST(GeneratedPositions, WholeMovesAgreeBetweenTheTwoLookAheads) {
         SCOPED_TRACE("position " + std::to_string(n));
         EXPECT_EQ(a, b);
         expectSameState(direct, incremental);
+        // The trial stones of the direct look-ahead are all gone: only the move is new.
+        if (a == ComputerMoveResult::StonePlaced) {
+            before.set(direct.match.lastX, direct.match.lastY, CellComputer);
+        }
+        EXPECT_EQ(direct.board, before);
         lookAheadMoves += direct.opponent.shortList[1].lookAheadTotal != 0 ? 1 : 0;
     }
     EXPECT_GT(lookAheadMoves, 30);  // the generator must reach the look-ahead often

@@ -89,9 +89,8 @@ TEST(HeadlessRun, UntilWaitsForThePhaseAndTheScriptEndClosesTheWindow) {
 TEST(HeadlessRun, UntilThatNeverHappensFailsTheRun) {
     HeadlessPlatform platform(scriptOptions("until Never 3\nkey x\n"));
     EXPECT_NE(platform.run([&] { return pollUntilQuit(platform); }), 0);
-    EXPECT_NE(platform.failure().find("script line 1: the game did not enter Never within 3"),
-              std::string::npos)
-        << platform.failure();
+    EXPECT_EQ(platform.failure(), "script line 1: the game did not enter Never within 3 s")
+        << "one reason, not a second one for the steps behind it";
     EXPECT_NEAR(platform.monotonicNs() / 1e9, 3.0, 0.06);
 }
 

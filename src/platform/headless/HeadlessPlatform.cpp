@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "platform/Frame.h"
@@ -18,6 +19,13 @@ constexpr std::size_t renderChunkSamples = 4096;
 
 int64_t secondsToNs(double seconds) {
     return static_cast<int64_t>(std::llround(seconds * 1e9));
+}
+
+// "60", "2.5": seconds as the script wrote them.
+std::string secondsText(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", seconds);
+    return text;
 }
 
 std::string lineTag(const ScriptStep& step) {
@@ -75,7 +83,8 @@ bool HeadlessPlatform::runStep(const ScriptStep& step) {
                 return true;
             if (nowNs > *stepDeadlineNs_) {
                 recordFailure(lineTag(step) + "the game did not enter " + step.text + " within " +
-                              std::to_string(step.seconds) + " s");
+                              secondsText(step.seconds) + " s");
+                stepFailed_ = true;
                 endScript();
             }
             return false;
@@ -157,8 +166,10 @@ int HeadlessPlatform::finish(int gameExitStatus) {
         wav_.reset();
     }
     // Steps after the game ended never ran; waits at the end are harmless, anything else
-    // means the script expected more of the game than it did.
-    for (std::size_t i = nextStep_; i < script_.steps.size(); ++i) {
+    // means the script expected more of the game than it did. After a step that failed,
+    // the steps behind it were never tried, and the failure already says why.
+    for (std::size_t i = stepFailed_ ? script_.steps.size() : nextStep_; i < script_.steps.size();
+         ++i) {
         const ScriptStep& step = script_.steps[i];
         if (step.kind == ScriptStep::Kind::wait)
             continue;

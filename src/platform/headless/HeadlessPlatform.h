@@ -97,6 +97,7 @@ private:
     std::optional<int64_t> stepDeadlineNs_;  // the running wait's end or until's limit
     bool untilReached_ = false;
     bool scriptEnded_ = false;
+    bool stepFailed_ = false;  // an until ran out of time; the script stopped there
     int64_t scriptEndNs_ = 0;
     int64_t nowNs_ = 0;
     std::string failures_;

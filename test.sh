@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the Release and the sanitizer builds and runs every test.
+# Installs what is missing, builds the Release and the sanitizer builds, runs every test in
+# both and each fuzz target for a short time.
 # SPDX-License-Identifier: GPL-2.0-or-later
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/.ci/common.sh"

@@ -238,50 +238,73 @@ TEST_F(MatchScenario, RejectedClickFlashesTheComputersLastStoneAndChangesNothing
 
 // Every cell by the rule (x + 2y) mod 4: runs of at most two in every direction, 384
 // stones each, so no five anywhere.
-void fillBoardWithoutFives(Game& game, BoardCell humanGap, BoardCell computerGap) {
+void fillBoardWithoutFives(Game& game, const std::vector<BoardCell>& gaps) {
     Board& board = game.board;
     for (int x = 1; x <= Board::columns; ++x) {
         for (int y = 1; y <= Board::rows; ++y) {
             board.set(x, y, (x + 2 * y) % 4 < 2 ? CellHuman : CellComputer);
         }
     }
-    board.set(humanGap.x, humanGap.y, CellEmpty);
-    board.set(computerGap.x, computerGap.y, CellEmpty);
+    for (const BoardCell gap : gaps) {
+        board.set(gap.x, gap.y, CellEmpty);
+    }
 }
 
-TEST_F(MatchScenario, FullBoardIsADrawScoredAsAHumanWin) {
-    // Two gaps: one the pattern gives the human, one it gives the computer.
-    const BoardCell humanHole{2, 1};     // (2 + 2) % 4 == 0: human
-    const BoardCell computerHole{3, 2};  // (3 + 4) % 4 == 3: computer
-    std::string script = "until HumanInput\nwait 0.4\n" + clickOn(humanHole) +
-                         "\nuntil Scoring\nwait 0.5\n" + shotCommand("draw.png") +
+// The 384th turn of a full board: the human fills (2, 1); when the human moved first the
+// computer still has (3, 2), when it opened the match it has nothing left.
+struct FullBoardCase {
+    const char* name;
+    int32_t computerStarts;
+    std::vector<BoardCell> gaps;
+    std::vector<std::string> stones;
+};
+
+void PrintTo(const FullBoardCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FullBoard : public MatchScenario, public ::testing::WithParamInterface<FullBoardCase> {};
+
+TEST_P(FullBoard, TurnThreeHundredEightyFiveAnnouncesADrawScoredAsAHumanWin) {
+    const FullBoardCase& c = GetParam();
+    std::string script = "until HumanInput\nwait 0.4\n" + pressOn({2, 1}) +
+                         "until Scoring\nwait 0.5\n" + shotCommand("draw.png") +
                          "\nkey SPACE\nuntil NextChoice\nwait 1\n";
     const int status = run(script, Phase::TurnStart, [&](Game& game) {
         game.settings.level = 2;
         game.settings.playerName = "Alice";
         showPicture(game, Picture::boardPicture);
-        fillBoardWithoutFives(game, humanHole, computerHole);
+        fillBoardWithoutFives(game, c.gaps);
         MatchState& match = game.match;
         match.searchMinX = 1;
         match.searchMaxX = Board::columns;
         match.searchMinY = 1;
         match.searchMaxY = Board::rows;
         match.turnNumber = 383;  // the next turn is the 384th: the human's last stone
-        match.computerStarts = 0;
+        match.computerStarts = c.computerStarts;
         match.lastX = 4;  // a computer stone of the pattern: (4 + 2) % 4 == 2
         match.lastY = 1;
     });
     EXPECT_EQ(status, 0) << failure();
 
-    EXPECT_EQ(stonesOf(trace()), (std::vector<std::string>{"human 2 1", "computer 3 2"}));
+    EXPECT_EQ(stonesOf(trace()), c.stones);
     EXPECT_TRUE(traced("end draw"));
     // Turn 385 asks for no move.
     EXPECT_EQ(std::count(trace().begin(), trace().end(), "phase HumanInput"), 1);
     const ShownFrame draw = shot("draw.png");
     EXPECT_EQ(textInShot(draw, boardColour(15), boardColour(0), 3, 3, 36),
               "I never thought this would happen...");
+    // Nothing was drawn for a computer turn without a stone.
+    EXPECT_EQ(stoneCentreIn(draw, {2, 1}), boardColour(11));
     EXPECT_TRUE(someRowHoldsMonthlyEntry(storedTable(), "Alice"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Draws, FullBoard,
+    ::testing::Values(
+        FullBoardCase{"HumanMovedFirst", 0, {{2, 1}, {3, 2}}, {"human 2 1", "computer 3 2"}},
+        FullBoardCase{"ComputerOpened", 1, {{2, 1}}, {"human 2 1"}}),
+    [](const ::testing::TestParamInfo<FullBoardCase>& testCase) { return testCase.param.name; });
 
 // F4 ends the program at once, silencing the voices and saving the table as it stands in
 // memory (the renamed row 5 shows that it is this save, not an earlier one).

@@ -12,9 +12,10 @@ namespace vorn {
 
 namespace {
 
-// Multiplies the last digit in the check-digit sum, so that changing the last digit by
-// one (as the tamper offset does) moves the sum by 1 + 3 and the check digit with it.
-constexpr int32_t checkDigitMultiplier = 3;
+// Multiplies the last digit in the check-digit sum. Changing the last digit by d moves the
+// sum by 7 d, and 7 shares no factor with 10, so every change of that digit alone moves the
+// check digit too (a change of any other single digit moves it by d).
+constexpr int32_t checkDigitMultiplier = 6;
 
 int32_t clampToInt32(int64_t value) {
     return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),

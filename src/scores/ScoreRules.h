@@ -24,10 +24,12 @@ int32_t saturatingAdd(int32_t a, int32_t b);
 // after the first three digits (appended when there are fewer), read back as a number.
 int32_t withCheckDigit(int32_t runningScore);
 
-// Added to every finalScore of a run once the stored match counter disagreed. Adding it
-// changes the last digit, and the check digit is built so that this never matches: a
-// score raised by it no longer passes the check.
-inline constexpr int32_t tamperOffset = 1;
+// Added to every finalScore of a run once the stored match counter disagreed, so that the
+// score no longer passes its own check digit. With the multiplier of the check this holds
+// for every final score of the 32-bit range, including those where adding it carries into
+// the check digit (a smaller offset fails there for some scores, for example 1 at a
+// running score of 189999999 with the multiplier 3).
+inline constexpr int32_t tamperOffset = 6;
 
 // The twenty stored check flags as positions 0..19: position p is flag1 (p even) or flag2
 // (p odd) of row p / 2 + 1.

@@ -29,9 +29,9 @@ constexpr int normal = 15;
 constexpr int highlight = 8;
 
 // Level 3, turn 20: 281 x 4 + 3000 = 4124 points, the random digit 5 gives 4129, and the
-// check digit (4 + 1 + 2 + 9, + 5 characters, + 3 x 9 = 48) makes 41289.
+// check digit (4 + 1 + 2 + 9, + 5 characters, + 6 x 9 = 75) makes 41259.
 constexpr int32_t expectedRunning = 4129;
-constexpr int32_t expectedFinal = 41289;
+constexpr int32_t expectedFinal = 41259;
 
 TEST_F(ScoresPhaseTest, AWonMatchIsScoredRankedShownAndAKeyStartsTheNext) {
     const std::filesystem::path shot = folder / "result.png";
@@ -71,20 +71,20 @@ TEST_F(ScoresPhaseTest, AWonMatchIsScoredRankedShownAndAKeyStartsTheNext) {
     // the highlight colour, the row number and its "." not. Only printed cells are read.
     EXPECT_EQ(textAt(screen(), 10, 15, 3), "ABC");
     EXPECT_EQ(colourAt(screen(), 10, 15, 3), highlight);
-    EXPECT_EQ(textAt(screen(), 10, 27, 7), " 41289 ");
+    EXPECT_EQ(textAt(screen(), 10, 27, 7), " 41259 ");
     EXPECT_EQ(colourAt(screen(), 10, 27, 7), highlight);
     EXPECT_EQ(textAt(screen(), 10, 35, 3), " 1.");
     EXPECT_EQ(colourAt(screen(), 10, 35, 3), normal);
     EXPECT_EQ(textAt(screen(), 19, 31, 7), " 0  10.");
     EXPECT_EQ(colourAt(screen(), 19, 31, 7), normal);
     // The result line, centred for a three-letter name from column 26.
-    EXPECT_EQ(textAt(screen(), 22, 26, 25), "ABC  your result:  41289 ");
+    EXPECT_EQ(textAt(screen(), 22, 26, 25), "ABC  your result:  41259 ");
     EXPECT_EQ(colourAt(screen(), 22, 26, 3), highlight);
     EXPECT_EQ(colourAt(screen(), 22, 29, 15), normal);
     EXPECT_EQ(colourAt(screen(), 22, 44, 7), highlight);
     // The player table: the new player in row 1, empty rows show 0 ending in column 61.
     EXPECT_EQ(textAt(screen(), 10, 39, 3), "ABC");
-    EXPECT_EQ(textAt(screen(), 10, 56, 7), " 41289 ");
+    EXPECT_EQ(textAt(screen(), 10, 56, 7), " 41259 ");
     EXPECT_EQ(colourAt(screen(), 10, 39, 3), highlight);
     EXPECT_EQ(colourAt(screen(), 10, 56, 7), highlight);
     EXPECT_EQ(textAt(screen(), 11, 60, 3), " 0 ");
@@ -115,7 +115,7 @@ TEST_F(ScoresPhaseTest, AWonMatchIsScoredRankedShownAndAKeyStartsTheNext) {
     EXPECT_THAT(std::vector<uint8_t>(bytes.begin() + 150, bytes.begin() + 154),
                 ElementsAre(0x21, 0x10, 0, 0));  // record 7: savedRunningScore 4129
     EXPECT_THAT(std::vector<uint8_t>(bytes.begin() + 175, bytes.begin() + 179),
-                ElementsAre(0x49, 0xA1, 0, 0));  // record 8: bestScore 41289
+                ElementsAre(0x2B, 0xA1, 0, 0));  // record 8: bestScore 41259
     EXPECT_EQ(readHighScoreFile(scoreFile()), expected);
 }
 

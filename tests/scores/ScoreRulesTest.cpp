@@ -79,6 +79,21 @@ TEST(CheckDigit, AgreesUntilTheTamperOffsetIsAdded) {
     }
 }
 
+TEST(CheckDigit, TheTamperOffsetIsSeenWhereItCarriesIntoTheCheckDigit) {
+    // Scores ending in a run of nines, up to the largest whose final score fits 32 bits:
+    // the offset carries through them, up into the check digit and the digits before it.
+    for (int64_t tail = 10; tail <= 100'000'000; tail *= 10) {
+        for (int64_t head = 1; head < 1000; ++head) {
+            const int64_t running = head * tail - 1;
+            if (running < 300 || running >= 214'748'364) {
+                continue;
+            }
+            const int32_t shown = withCheckDigit(static_cast<int32_t>(running));
+            ASSERT_FALSE(checkDigitAgrees(shown + tamperOffset)) << running;
+        }
+    }
+}
+
 TEST(StoredCounter, UsesFourDistinctFlagsAndLeavesTheDecoys) {
     HighScoreTable table;
     storeCounter(table, 15);

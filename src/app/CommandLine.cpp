@@ -133,7 +133,9 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         }
         const auto found = options().find(name);
         if (found == options().end()) {
-            parsed.error = "unknown option '" + arguments[i] + "' (see --help)";
+            parsed.error = name.starts_with("-")
+                               ? "unknown option '" + arguments[i] + "' (see --help)"
+                               : "unexpected argument '" + arguments[i] + "' (see --help)";
             return parsed;
         }
         const Option& option = found->second;
@@ -156,6 +158,13 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     return parsed;
 }
 
+std::vector<std::string> optionNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : options())
+        names.push_back(entry.first);
+    return names;
+}
+
 std::string helpText() {
     return "usage: vorn [OPTION]...\n"
            "Five in a row against Vedez.\n"
@@ -167,7 +176,8 @@ std::string helpText() {
            "  --opl NAME            FM emulator: nuked (default) or mame\n"
            "  --capture-opl FILE    record every FM register write to FILE (.dro)\n"
            "  --data-dir DIR        look for the picture files only in DIR\n"
-           "  --save-dir DIR        keep vorn.hsc in DIR (default: the current directory)\n"
+           "  --save-dir DIR        keep vorn.hsc and F12 screenshots in DIR (default: the current "
+           "one)\n"
            "  --headless            run without a window, driven by --script\n"
            "  --script FILE         the input script of a headless run\n"
            "  --trace FILE          write a line per game event to FILE\n"

@@ -33,5 +33,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments);
 
 // Every option, one line each.
 std::string helpText();
+// The names of all options the parser accepts ("--scale", ...), sorted.
+std::vector<std::string> optionNames();
 
 }  // namespace vorn

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -182,11 +183,15 @@ class WinningLineBlink : public MatchHarness {
 protected:
     // Blinks with the sound setting given until the script's click; records where the blink
     // left (lastX, lastY).
-    void blink(const std::string& script, int32_t soundSetting, BoardCell winning, int length = 5) {
+    void blink(const std::string& script, int32_t soundSetting, BoardCell winning, int length = 5,
+               const std::function<void(Board&)>& alsoOnTheBoard = {}) {
         EXPECT_EQ(runRoutine(script,
                              [&](Game& game) {
                                  game.table.soundSetting = soundSetting;
                                  setUpFive(game, winning, length);
+                                 if (alsoOnTheBoard) {
+                                     alsoOnTheBoard(game.board);
+                                 }
                                  game.platform.mouseHide();
                                  blinkStart_ = game.platform.timeOfDay();
                                  blinkWinningLine(game);
@@ -243,6 +248,22 @@ TEST_F(WinningLineBlink, MiddleStoneOfTheFiveBlinksFromTheEndTheScanMeetsFirst) 
     ASSERT_TRUE(returned_);
     EXPECT_GT(firstWrite("fm 160 220"), 4.0);
     EXPECT_EQ(end_, (BoardCell{14, 5}));
+}
+
+// A human five that went unnoticed (earlier in the scan's order than the computer's) does not
+// turn the computer's win into a lost-match remark: the blink's scan looks for the computer's
+// five only, and the match ends once, as the computer's.
+TEST_F(WinningLineBlink, UnnoticedHumanFiveDoesNotDivertTheBlink) {
+    blink("wait 1\n" + shotCommand("blink.png") + "\nwait 1\nmove 400 300\ndown\nwait 1\n", 1,
+          {12, 5}, 5, [](Board& board) {
+              for (int y = 10; y <= 14; ++y) {
+                  board.set(3, y, CellHuman);
+              }
+          });
+    ASSERT_TRUE(returned_);
+    EXPECT_EQ(end_, (BoardCell{14, 5}));
+    EXPECT_NE(shot("blink.png").at(20, 16), boardColour(14)) << "no lost-match box";
+    EXPECT_EQ(game().match.humanWon, 0);
 }
 
 // Should the computer's stone stand in no five at all (four only), the blink takes that one

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,9 @@ struct ChoiceCase {
     Phase next;
     int32_t runningScoreAfter;
 };
+void PrintTo(const ChoiceCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class NextChoiceTest : public ScoresPhaseTest, public ::testing::WithParamInterface<ChoiceCase> {};
 

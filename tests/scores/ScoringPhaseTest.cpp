@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,9 @@ struct EditCase {
     int position;
     bool tampered;
 };
+void PrintTo(const EditCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class StoredCounterEditTest : public ScoresPhaseTest,
                               public ::testing::WithParamInterface<EditCase> {};

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,9 @@ struct RestartCase {
     const char* storedMonth;
     bool monthlyKept;
 };
+void PrintTo(const RestartCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class RestartTest : public ScoresPhaseTest, public ::testing::WithParamInterface<RestartCase> {};
 

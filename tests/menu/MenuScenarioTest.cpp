@@ -315,6 +315,20 @@ TEST_F(MenuScenario, BackspaceThatLeavesTwoCharactersIsRefused) {
     EXPECT_EQ(std::find(seen.begin(), seen.end(), "MatchSetup"), seen.end());
 }
 
+TEST_F(MenuScenario, BackspaceOnAnEmptyTextWipesTheShownName) {
+    seed(namedRows({{"ANN", 3}}));
+    const int status = run(
+        lines({"until Menu", moveAway, "wait 0.5", keys({"BACKSPACE"}), shotCommand("wiped.png"),
+               keys({"ENTER"}), "wait 0.5", shotCommand("refused.png")}));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(nameRow(shot("wiped.png")), std::string(21, ' '));
+    EXPECT_EQ(textAt(shot("refused.png"), 14, 31, 20), "3 characters please!");
+    // The empty name was looked up; ANN's row is untouched.
+    EXPECT_EQ(countStarting(traceAfterLast("Menu"), "load"), 1);
+    EXPECT_EQ(file().row(1).name, "ANN");
+    EXPECT_EQ(file().row(1).savedLevel, 3);
+}
+
 TEST_F(MenuScenario, TwentyOneLettersKeepTheFirstNineteenAndTheLast) {
     seed(tableWithSound(1));
     const int status =

@@ -22,7 +22,7 @@ struct Ray {
 
     // The first characters equal `pattern` (at most five codes, written without blanks). The
     // length is known when the pattern is a literal, so the comparison compiles to a few
-    // loads instead of a library call: the evaluation makes millions of them per move.
+    // loads instead of a library call: a move makes hundreds of thousands of them.
     template <size_t N>
     bool begins(const char (&pattern)[N]) const {
         static_assert(N >= 2 && N <= 6, "a pattern has one to five codes");

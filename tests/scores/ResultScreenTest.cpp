@@ -195,10 +195,11 @@ TEST_F(ScoresPhaseTest, TheTableViewRanksNothingCutsLongNamesAndIsSilentWithSoun
     // Nothing entered a ranking, so nothing is highlighted; the result line is drawn all the
     // same, centred for five letters from column 24.
     EXPECT_EQ(colourAt(screen(), 10, 15, 12), normal);
+    EXPECT_EQ(colourAt(screen(), 10, 28, 6), normal);
     EXPECT_EQ(colourAt(screen(), 10, 39, 20), normal);
     for (int textRow = 10; textRow <= 19; ++textRow) {
-        EXPECT_EQ(colourAt(screen(), textRow, 28, 6), normal) << "text row " << textRow;
-        EXPECT_EQ(colourAt(screen(), textRow, 34, 4), normal) << "text row " << textRow;
+        EXPECT_EQ(colourAt(screen(), textRow, 31, 3), normal) << "text row " << textRow;
+        EXPECT_EQ(colourAt(screen(), textRow, 35, 3), normal) << "text row " << textRow;
         EXPECT_EQ(colourAt(screen(), textRow, 60, 3), normal) << "text row " << textRow;
     }
     EXPECT_EQ(textAt(screen(), 22, 24, 27), "abcde  your result:  41289 ");

@@ -37,11 +37,15 @@ public:
     void render(int64_t fromNs, int16_t* out, std::size_t count) override {
         card_.render(fromNs, out, count);
         const std::lock_guard lock(mutex_);
-        buffers_.push_back({platform_.monotonicNs(), fromNs, count, {out, out + count}});
+        const auto realNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                std::chrono::steady_clock::now().time_since_epoch())
+                                .count();
+        buffers_.push_back({platform_.monotonicNs(), realNs, fromNs, count, {out, out + count}});
     }
 
     struct Buffer {
-        int64_t handedOverNs;
+        int64_t handedOverNs;  // on the game's clock
+        int64_t realNs;        // on the real clock, for the device's pace
         int64_t fromNs;
         std::size_t count;
         std::vector<int16_t> samples;
@@ -64,11 +68,12 @@ void writeRegister(Platform& platform, uint8_t reg, uint8_t value) {
     platform.outPort(dataPort, value);
 }
 
-// Voice 0 as a plain sine at full level with an instant attack, so its first sample shows.
+// Voice 0 as a plain sine at full level, with an instant attack so that its first sample
+// shows, held while keyed on and gone at once when keyed off.
 void programPlainSine(Platform& platform) {
     const std::pair<uint8_t, uint8_t> writes[] = {
         {0x20, 0x00}, {0x40, 0x3F}, {0x60, 0x00}, {0x80, 0x00}, {0xC0, 0x01},
-        {0x23, 0x01}, {0x43, 0x00}, {0x63, 0xF0}, {0x83, 0x0F}, {0xA0, 0x41},
+        {0x23, 0x21}, {0x43, 0x00}, {0x63, 0xF0}, {0x83, 0x0F}, {0xA0, 0x41},
     };
     for (auto [reg, value] : writes) {
         writeRegister(platform, reg, value);
@@ -97,6 +102,52 @@ std::optional<int64_t> handedOverAudibleNs(const std::vector<TimedSource::Buffer
         }
     }
     return std::nullopt;
+}
+
+// How long the device played sound from the first audible sample after `afterNs` on: the
+// samples it was handed, counted without gaps, until the sound stopped.
+double heardMsAfter(const std::vector<TimedSource::Buffer>& buffers, int rateHz, int64_t afterNs) {
+    std::size_t first = 0;
+    std::size_t last = 0;
+    std::size_t handed = 0;
+    bool started = false;
+    for (const TimedSource::Buffer& buffer : buffers) {
+        for (std::size_t i = 0; i < buffer.count; ++i, ++handed) {
+            const int64_t sampleNs =
+                buffer.fromNs + static_cast<int64_t>(i) * 1'000'000'000 / rateHz;
+            if (sampleNs < afterNs || std::abs(buffer.samples[i]) <= audibleLevel) {
+                continue;
+            }
+            if (!started) {
+                first = handed;
+                started = true;
+            }
+            last = handed;
+        }
+    }
+    return started ? 1000.0 * static_cast<double>(last - first) / rateHz : 0;
+}
+
+// The move sound's stream of writes, made as fast as the bus takes them: the game's clock
+// runs ahead of the real one by the bus time, and the sweep must still be heard whole.
+struct Sweep {
+    int64_t startNs;
+    double busMs;
+    double realMs;
+};
+
+Sweep writeSweep(Platform& platform, int steps) {
+    const auto realStart = std::chrono::steady_clock::now();
+    const int64_t startNs = platform.monotonicNs();
+    for (int i = 0; i < steps; ++i) {
+        writeRegister(platform, 0xA0, static_cast<uint8_t>((16000 - 8 * i) & 0xFF));
+        writeRegister(platform, 0xB0, 0x2E);
+    }
+    const double busMs = static_cast<double>(platform.monotonicNs() - startNs) / 1e6;
+    writeRegister(platform, 0xB0, 0x00);
+    const std::chrono::duration<double, std::milli> real =
+        std::chrono::steady_clock::now() - realStart;
+    return {startNs, busMs, real.count()};
 }
 
 void printFigures(const char* what, std::vector<double> ms) {
@@ -129,6 +180,9 @@ int measure(int keyOnCount) {
         sleepMs(60 + i % 7);  // not in step with the device's buffers
     }
     sleepMs(300);
+    constexpr int sweepSteps = 1000;
+    const Sweep sweep = writeSweep(platform, sweepSteps);
+    sleepMs(300);
     platform.setAudioSource(nullptr);
     platform.detachPortDevice(&card);
 
@@ -141,8 +195,7 @@ int measure(int keyOnCount) {
     }
     std::vector<double> intervalMs;
     for (std::size_t i = 1; i < buffers.size(); ++i) {
-        intervalMs.push_back(
-            static_cast<double>(buffers[i].handedOverNs - buffers[i - 1].handedOverNs) / 1e6);
+        intervalMs.push_back(static_cast<double>(buffers[i].realNs - buffers[i - 1].realNs) / 1e6);
     }
     const std::size_t bufferSamples = buffers.empty() ? 0 : buffers.back().count;
     const double bufferMs = 1000.0 * static_cast<double>(bufferSamples) / card.sampleRateHz();
@@ -159,6 +212,11 @@ int measure(int keyOnCount) {
             "sound, plus what the system's mixer adds\n",
             mean + bufferMs);
     }
+    std::printf(
+        "a sweep of %d steps written in %.1f ms of real time and %.1f ms of bus time was "
+        "heard for %.1f ms\n",
+        sweepSteps, sweep.realMs, sweep.busMs,
+        heardMsAfter(buffers, card.sampleRateHz(), sweep.startNs));
     return latencyMs.size() == keyOnNs.size() ? 0 : 1;
 }
 

@@ -1,7 +1,5 @@
 // The OPL capture: the file layout, the delay codes, and that a standard player reads it.
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include <adplug/adplug.h>
-#include <adplug/opl.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "sound/DroPlayback.h"
 #include "sound/DroWriter.h"
 
 namespace vorn {
@@ -17,23 +16,7 @@ namespace {
 
 constexpr int64_t nsPerMs = 1'000'000;
 
-struct TimedWrite {
-    int64_t timeMs;
-    int reg;
-    int value;
-    bool operator==(const TimedWrite&) const = default;
-};
-
-// An OPL that only records what a player writes, with the player's time in milliseconds.
-class RecordingOpl : public Copl {
-public:
-    void write(int reg, int val) override {
-        writes.push_back({static_cast<int64_t>(nowMs), reg, val});
-    }
-    void init() override {}
-    double nowMs = 0;
-    std::vector<TimedWrite> writes;
-};
+using test::TimedWrite;
 
 class DroCapture : public testing::Test {
 protected:
@@ -48,19 +31,7 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-    std::vector<TimedWrite> playBack() const {
-        RecordingOpl opl;
-        std::unique_ptr<CPlayer> player(CAdPlug::factory(path.string(), &opl));
-        if (!player) {
-            ADD_FAILURE() << "the player did not accept the capture";
-            return {};
-        }
-        opl.writes.clear();  // whatever the player wrote while loading
-        for (int tick = 0; tick < 100000 && player->update(); ++tick) {
-            opl.nowMs += 1000.0 / player->getrefresh();
-        }
-        return opl.writes;
-    }
+    std::vector<TimedWrite> playBack() const { return test::playBack(path); }
 };
 
 uint32_t littleEndian(const std::vector<uint8_t>& b, std::size_t at, int size) {

@@ -1,11 +1,13 @@
 // FM chip access: the ports from BLASTER and the register writes the game makes.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 
+#include "sound/DroPlayback.h"
 #include "sound/SoundFixture.h"
 
 namespace vorn {
@@ -114,18 +116,30 @@ TEST_F(FmCardInstall, AnUnknownCoreIsAnErrorThatNamesTheChoices) {
 }
 
 TEST_F(FmCardInstall, CaptureRecordsTheGamesWritesWhenTheCardGoesAway) {
-    const auto path = std::filesystem::temp_directory_path() / "vorn-install-capture.dro";
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("vorn-install-capture-" + std::to_string(::getpid()) + ".dro");
     SoundOptions options;
     options.captureDroPath = path.string();
     options.noSound = true;
     platform.detachPortDevice(&ports);
     installFmCard(game, options);
+    const int64_t firstNs = platform.monotonicNs();
+    writeFmRegister(game, 0xA0, 0x41);
+    writeFmRegister(game, 0xB0, 0x2E);
+    waitSeconds(platform, 0.2);
+    const double silencedMs = static_cast<double>(platform.monotonicNs() - firstNs) / 1e6;
     silenceFmVoices(game);
     game.sound.card.reset();
-    // Header (26 bytes), the code table, and three register pairs.
-    const auto size = std::filesystem::file_size(path);
-    EXPECT_GT(size, 26u + 6u);
+    const auto played = test::playBack(path);
     std::filesystem::remove(path);
+    ASSERT_EQ(played.size(), 5u);
+    EXPECT_EQ(played[0], (test::TimedWrite{0, 0xA0, 0x41}));
+    EXPECT_EQ(played[1], (test::TimedWrite{0, 0xB0, 0x2E}));
+    for (std::size_t i = 2; i < 5; ++i) {
+        EXPECT_EQ(played[i].reg, static_cast<int>(0xB0 + i - 2));
+        EXPECT_EQ(played[i].value, 0);
+        EXPECT_NEAR(static_cast<double>(played[i].timeMs), silencedMs, 1.0);
+    }
 }
 
 }  // namespace

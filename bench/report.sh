@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# Prints vorn's performance figures on this machine, in one run: CPU use while the desktop
+# game waits at the menu and on the board (under Xvfb), the time from start to the first
+# picture, the peak memory, Vedez's level-4 late-game move and the audio latency.
+# SPDX-License-Identifier: GPL-2.0-or-later
+#
+# usage: bench/report.sh [SECONDS_PER_CPU_FIGURE]   (default 5)
+# Builds what it needs in build/release (or $VORN_BUILD_DIR). Needs xvfb-run and xdotool.
+# The game plays its sound into SDL's disk driver (to /dev/null), which takes the samples
+# at the pace a sound card would, so the figures include rendering the FM chip.
+set -uo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${VORN_BUILD_DIR:-$root/build/release}"
+seconds="${1:-5}"
+game_wait_seconds=0.3 # the pause the game makes itself before drawing a picture
+
+die() {
+    echo "error: $*" >&2
+    exit 1
+}
+
+if [ -z "${REPORT_INSIDE_XVFB:-}" ]; then
+    if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
+        die "SECONDS_PER_CPU_FIGURE must be a whole number above 0"
+    fi
+    for tool in xvfb-run xdotool cmake; do
+        command -v "$tool" >/dev/null || die "$tool is not installed (see .ci/packages.txt)"
+    done
+    if [ ! -f "$build/CMakeCache.txt" ]; then
+        cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null || die "cannot configure $build"
+    fi
+    echo "building vorn and the benchmarks in $build ..."
+    cmake --build "$build" -j 3 --target vorn bench_opponent bench_sound_latency >/dev/null ||
+        die "the build failed"
+    export REPORT_INSIDE_XVFB=1
+    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+fi
+
+vorn="$build/vorn"
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
+work=""
+run_dir=""
+vorn_pid=""
+cleanup() {
+    if [ -n "$vorn_pid" ] && kill -0 "$vorn_pid" 2>/dev/null; then
+        kill "$vorn_pid"
+        wait "$vorn_pid" 2>/dev/null
+    fi
+    [ -n "$work" ] && rm -rf "$work"
+}
+trap cleanup EXIT
+
+now() { date +%s.%N; }
+# Arithmetic on decimal numbers: calc FORMAT EXPRESSION.
+calc() { awk "BEGIN { printf \"$1\", $2 }"; }
+trace_count() {
+    local count
+    count="$(grep -c -- "$1" "$run_dir/trace.txt" 2>/dev/null)"
+    echo "${count:-0}"
+}
+
+# Waits (polling every 5 ms, at most 30 s) until the trace holds `count` lines matching.
+wait_for_trace() {
+    local count="$1" pattern="$2" deadline=$((SECONDS + 30))
+    until [ "$(trace_count "$pattern")" -ge "$count" ]; do
+        ((SECONDS < deadline)) || die "the game did not reach '$pattern' (see $run_dir/vorn.log)"
+        sleep 0.005
+    done
+}
+
+# CPU seconds (user + system) the game has used so far.
+cpu_seconds() {
+    local fields
+    read -r -a fields <"/proc/$vorn_pid/stat"
+    # utime and stime are fields 14 and 15; the name in field 2 holds no blank here.
+    calc "%.2f" "(${fields[13]} + ${fields[14]}) / $(getconf CLK_TCK)"
+}
+
+# Percent of one core the game uses over the next `seconds`.
+cpu_percent() {
+    local cpu0 wall0 cpu1 wall1
+    cpu0="$(cpu_seconds)"
+    wall0="$(now)"
+    sleep "$seconds"
+    cpu1="$(cpu_seconds)"
+    wall1="$(now)"
+    calc "%.1f" "100 * ($cpu1 - $cpu0) / ($wall1 - $wall0)"
+}
+
+peak_memory_mb() {
+    awk '/^VmHWM:/ { printf "%.1f", $2 / 1024 }' "/proc/$vorn_pid/status"
+}
+
+# A first run of the desktop game, from start to a click on the board, under `env`
+# settings with extra options for vorn. Prints: menu CPU %, board CPU %, seconds to the
+# first picture, peak MB, threads.
+measure_game() {
+    local settings=("$1") options
+    read -r -a options <<<"$2"
+    run_dir="$(mktemp -d -p "$work")"
+    cd "$run_dir" || die "cannot enter $run_dir"
+    local started first_picture menu_cpu board_cpu peak threads window_id loads
+    started="$(now)"
+    # shellcheck disable=SC2086 # the settings are NAME=VALUE words
+    env ${settings[0]} "$vorn" --scale 1 --data-dir "$build/data" --trace "$run_dir/trace.txt" \
+        "${options[@]}" >"$run_dir/vorn.log" 2>&1 &
+    vorn_pid=$!
+    wait_for_trace 1 'phase Menu'
+    first_picture="$(calc "%.2f" "$(now) - $started - $game_wait_seconds")"
+
+    window_id="$(xdotool search --sync --name '^vorn$' | head -n 1)"
+    xdotool key Escape # ends the title tune
+    wait_for_trace 1 'menu ready'
+    sleep 1
+    menu_cpu="$(cpu_percent)"
+
+    for letter in a b c; do
+        loads="$(trace_count '^[0-9.]* load$')"
+        xdotool type "$letter"
+        wait_for_trace $((loads + 1)) '^[0-9.]* load$'
+        sleep 0.2
+    done
+    xdotool key Return
+    wait_for_trace 1 'phase HumanInput'
+    sleep 1
+    board_cpu="$(cpu_percent)"
+
+    xdotool mousemove --window "$window_id" 311 230 click 1
+    wait_for_trace 2 'phase HumanInput'
+    sleep 0.5
+    peak="$(peak_memory_mb)"
+    threads="$(find "/proc/$vorn_pid/task" -mindepth 1 -maxdepth 1 | wc -l)"
+    xdotool key F4
+    wait "$vorn_pid"
+    vorn_pid=""
+    echo "$menu_cpu $board_cpu $first_picture $peak $threads"
+}
+
+work="$(mktemp -d)"
+echo "playing the desktop game three times ($seconds s per CPU figure) ..."
+read -r menu_cpu board_cpu first_picture peak threads < <(measure_game "" "")
+read -r quiet_menu_cpu quiet_board_cpu _ _ _ < <(measure_game "" "--nosound")
+read -r _ _ _ soft_peak soft_threads < <(measure_game \
+    "SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0" "")
+
+# --- Vedez and the sound, from their own benchmarks.
+move="$("$build/bench/bench_opponent" --benchmark_filter='^ComputerMove/lateGame/level4/' 2>/dev/null |
+    awk '/_median/ { print $2 " " $3 }')"
+latency="$("$build/bench/bench_sound_latency" 2>/dev/null | grep -E '^(audio driver|key-on|with the device)')"
+
+echo
+echo "vorn performance on $(uname -n), $(nproc) cores, $(date -u +%Y-%m-%d)"
+echo "  CPU while waiting at the menu:        $menu_cpu % of one core (goal below 2 %)"
+echo "  CPU while waiting for a board click:  $board_cpu % of one core (goal below 2 %)"
+echo "    the same with --nosound:            $quiet_menu_cpu % and $quiet_board_cpu %"
+echo "  start to first picture:               $first_picture s (without the game's own $game_wait_seconds s wait)"
+echo "  peak memory (VmHWM):                  $peak MB, $threads threads (goal below 40 MB)"
+echo "    with SDL's software renderer:       $soft_peak MB, $soft_threads threads"
+echo "  Vedez's level-4 late-game move:       ${move:-not measured} median (goal below 0.5 ms)"
+echo "  audio latency:"
+while IFS= read -r line; do
+    echo "    $line"
+done <<<"${latency:-not measured}"

@@ -49,6 +49,13 @@ for size in 64 128; do
     fi
 done
 
+# The icon is the game's stone on the board: Vedez's red (55, 0, 0 of 63) in the middle.
+big_icon="$prefix/share/icons/hicolor/128x128/apps/org.vorngame.Vorn.png"
+if [ -s "$big_icon" ]; then
+    middle="$(convert "$big_icon" -format '%[pixel:p{64,64}]' info:)"
+    [ "$middle" = "srgb(222,0,0)" ] || fail "the icon's middle is $middle, not the red stone"
+fi
+
 # The desktop entry, its icon and the AppStream data must agree with each other.
 appstreamcli validate-tree --no-net --strict "$prefix" > "$work_dir/appstream.log" 2>&1 ||
     { cat "$work_dir/appstream.log" >&2; fail "appstreamcli rejects the installed tree"; }

@@ -2,9 +2,10 @@
 // F4 presses, vorn.hsc read back and checked after every run. Not part of the test command.
 // SPDX-License-Identifier: GPL-2.0-or-later
 //
-// usage: bench_soak [--matches N] [--threads T] [--seed S] [--data-dir DIR]
+// usage: bench_soak [--matches N] [--threads T] [--seed S] [--data-dir DIR] [--keep DIR]
 //   N matches in all (default 10000), spread over T threads (default 3), each thread with a
 //   save folder of its own that lives through all its runs, so the rankings fill and churn.
+//   With --keep, thread t's folder is DIR/t and stays afterwards, with the last vorn.hsc.
 // Prints the matches played, the runs, the faults found (a fault makes the exit status 1)
 // and the time taken.
 #include <unistd.h>
@@ -34,6 +35,7 @@ struct Options {
     int threads = 3;
     uint64_t seed = 1;
     std::filesystem::path dataDir;
+    std::filesystem::path keepDir;  // empty: temporary save folders
 };
 
 struct Totals {
@@ -126,8 +128,11 @@ void playOneRun(const Options& options, const std::filesystem::path& saveDir, in
 }
 
 void soakThread(const Options& options, int thread, Totals& totals) {
-    const auto saveDir = std::filesystem::temp_directory_path() /
-                         ("vorn-soak-" + std::to_string(::getpid()) + "-" + std::to_string(thread));
+    const auto saveDir =
+        options.keepDir.empty()
+            ? std::filesystem::temp_directory_path() /
+                  ("vorn-soak-" + std::to_string(::getpid()) + "-" + std::to_string(thread))
+            : options.keepDir / std::to_string(thread);
     std::filesystem::remove_all(saveDir);
     std::filesystem::create_directories(saveDir);
     std::mt19937_64 rng(options.seed * 1000 + static_cast<uint64_t>(thread));
@@ -135,7 +140,8 @@ void soakThread(const Options& options, int thread, Totals& totals) {
     std::string previousMonth;
     for (int run = 0; totals.matchesStarted < options.matches; ++run)
         playOneRun(options, saveDir, thread, run, rng, checker, totals, previousMonth);
-    std::filesystem::remove_all(saveDir);
+    if (options.keepDir.empty())
+        std::filesystem::remove_all(saveDir);
 }
 
 std::filesystem::path defaultDataDir() {
@@ -159,6 +165,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.seed = std::stoull(value);
         else if (name == "--data-dir")
             options.dataDir = value;
+        else if (name == "--keep")
+            options.keepDir = value;
         else
             return false;
     }
@@ -174,7 +182,8 @@ int main(int argc, char** argv) {
     try {
         if (!parseOptions(argc, argv, options)) {
             std::cerr
-                << "usage: bench_soak [--matches N] [--threads T] [--seed S] [--data-dir DIR]\n";
+                << "usage: bench_soak [--matches N] [--threads T] [--seed S] [--data-dir DIR] "
+                   "[--keep DIR]\n";
             return 2;
         }
     } catch (const std::exception&) {

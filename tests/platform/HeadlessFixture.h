@@ -3,6 +3,7 @@
 #pragma once
 
 #include <png.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -23,6 +24,12 @@ inline HeadlessOptions scriptOptions(std::string script) {
 // The BIOS tick count at the platform's current moment, given the script's start time.
 inline int64_t ticksNow(const Platform& platform, double startSeconds) {
     return clock::ticksAfterNs(static_cast<int64_t>(startSeconds * 1e9) + platform.monotonicNs());
+}
+
+// A path in the temporary folder that no other test process uses: test runs of several
+// builds, and ctest's parallel tests, share the folder.
+inline std::filesystem::path uniqueTempPath(const std::string& name) {
+    return std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-" + name);
 }
 
 // Reads an RGB PNG into rows of 0xRRGGBB; empty when the file is not a readable PNG.

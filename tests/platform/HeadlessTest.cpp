@@ -15,6 +15,7 @@ namespace {
 
 using testing::readPng;
 using testing::scriptOptions;
+using testing::uniqueTempPath;
 
 struct BadLine {
     const char* script;
@@ -113,7 +114,7 @@ TEST(HeadlessRun, StepsTheGameNeverReachedFailTheRun) {
 }
 
 TEST(HeadlessShot, ShowsThePaletteColoursAndTheCursorOnTop) {
-    const auto dir = std::filesystem::temp_directory_path() / "vorn-shot-test";
+    const auto dir = uniqueTempPath("vorn-shot-test");
     std::filesystem::create_directories(dir);
     const auto hidden = (dir / "hidden.png").string();
     const auto shown = (dir / "shown.png").string();
@@ -177,7 +178,7 @@ public:
 };
 
 TEST(HeadlessWav, RecordsTheSourceFromTheCommandToTheEnd) {
-    const auto path = std::filesystem::temp_directory_path() / "vorn-wav-test.wav";
+    const auto path = uniqueTempPath("vorn-wav-test.wav");
     HeadlessPlatform platform(scriptOptions("wait 1\nwav " + path.string() + "\nwait 2\n"));
     SpanSource source;
     source.nextNs = 1'000'000'000;
@@ -197,7 +198,7 @@ TEST(HeadlessWav, RecordsTheSourceFromTheCommandToTheEnd) {
 }
 
 TEST(HeadlessWav, WithoutASourceWritesSilenceOfTheRightLength) {
-    const auto path = std::filesystem::temp_directory_path() / "vorn-silence-test.wav";
+    const auto path = uniqueTempPath("vorn-silence-test.wav");
     HeadlessPlatform platform(scriptOptions("wav " + path.string() + "\nwait 1\n"));
     EXPECT_EQ(platform.run([&] { return pollUntilQuit(platform); }), 0) << platform.failure();
     const auto bytes = std::filesystem::file_size(path);

@@ -14,6 +14,7 @@ namespace {
 
 using testing::readPng;
 using testing::scriptOptions;
+using testing::uniqueTempPath;
 
 // Paints a known picture, shows the cursor over it and reads keys until the script ends;
 // returns the keys the game was given.
@@ -53,7 +54,8 @@ protected:
         return o;
     }
 
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vorn-f12-test";
+    const std::filesystem::path dir = uniqueTempPath(
+        std::string("vorn-f12-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
 };
 
 TEST_F(Screenshots, F12WritesTheFirstFreeNumberAndNeverReachesTheGame) {

@@ -3,7 +3,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 //
 // Usage: bench_sound_figures [FOLDER]
-// Keeps the WAVs in FOLDER (default: the current directory), for listening or for sox.
+//        bench_sound_figures --title-recording FILE.wav
+// Keeps the WAVs in FOLDER (default: the current directory), for listening or for sox. The
+// second form measures a recording of the title tune made elsewhere, such as the stream the
+// desktop handed to its audio device (SDL_AUDIODRIVER=disk).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -53,27 +56,10 @@ struct TuneFigures {
     TuneId tune;
 };
 
-void measureTune(const TuneFigures& figures, OplCore core, const std::filesystem::path& folder,
-                 bool everyNote) {
-    SoundOptions options;
-    options.oplCore = core == OplCore::nuked ? "nuked" : "mame";
-    const std::string name = std::string(figures.name) + "-" + options.oplCore;
-    test::RenderedGame rendered(folder / (name + ".scratch.wav"), options);
-    const double startSeconds = rendered.nowSeconds();
-    playTune(rendered.game(), figures.tune);
-    const double endSeconds = rendered.nowSeconds();
-    waitSeconds(rendered.platform(), 1.0);
-    const test::WavData wav = finishAndKeep(rendered, folder / (name + ".wav"));
-
-    const auto notes = tuneNotes(figures.tune);
-    const auto onsets =
-        test::onsetSeconds(test::samplesBetween(wav, 0, endSeconds + 0.02), wav.sampleRateHz);
-    std::printf(
-        "%s (%s core): %zu notes, %zu onsets heard, %.3f s from first key-on to last "
-        "key-off\n",
-        figures.name, options.oplCore.c_str(), notes.size(), onsets.size(),
-        endSeconds - startSeconds);
-    printLevel("level while playing", test::samplesBetween(wav, startSeconds, endSeconds));
+// Each note's pitch against the note table and its duration against the nominal one, from
+// the onsets heard (one more than the notes: the last key-off changes the sound too).
+void printNotes(const test::WavData& wav, std::span<const TuneNote> notes,
+                const std::vector<double>& onsets, bool everyNote) {
     if (onsets.size() != notes.size() + 1) {
         std::printf("  the onsets do not match the notes; no per-note figures\n");
         return;
@@ -107,6 +93,30 @@ void measureTune(const TuneFigures& figures, OplCore core, const std::filesystem
         "  pitch within %.2f %% of the note table; notes last %+.0f to %+.0f ms beyond "
         "their nominal durations (one tick is %.1f ms)\n",
         worstPitchPercent, shortestMs, longestMs, 1000 * tickSeconds);
+}
+
+void measureTune(const TuneFigures& figures, OplCore core, const std::filesystem::path& folder,
+                 bool everyNote) {
+    SoundOptions options;
+    options.oplCore = core == OplCore::nuked ? "nuked" : "mame";
+    const std::string name = std::string(figures.name) + "-" + options.oplCore;
+    test::RenderedGame rendered(folder / (name + ".scratch.wav"), options);
+    const double startSeconds = rendered.nowSeconds();
+    playTune(rendered.game(), figures.tune);
+    const double endSeconds = rendered.nowSeconds();
+    waitSeconds(rendered.platform(), 1.0);
+    const test::WavData wav = finishAndKeep(rendered, folder / (name + ".wav"));
+
+    const auto notes = tuneNotes(figures.tune);
+    const auto onsets =
+        test::onsetSeconds(test::samplesBetween(wav, 0, endSeconds + 0.02), wav.sampleRateHz);
+    std::printf(
+        "%s (%s core): %zu notes, %zu onsets heard, %.3f s from first key-on to last "
+        "key-off\n",
+        figures.name, options.oplCore.c_str(), notes.size(), onsets.size(),
+        endSeconds - startSeconds);
+    printLevel("level while playing", test::samplesBetween(wav, startSeconds, endSeconds));
+    printNotes(wav, notes, onsets, everyNote);
 }
 
 void printSweep(const char* name, const test::SweepWrites& sweep, const test::WavData& wav) {
@@ -178,11 +188,31 @@ void measureWinSound(const std::filesystem::path& folder) {
                                     wav.sampleRateHz, 150, 2000));
 }
 
+// A recording of the title tune made elsewhere (for example what the desktop's audio device
+// received): its notes as heard, from the first onset on.
+int measureTitleRecording(const std::filesystem::path& path) {
+    const test::WavData wav = test::readWav(path);
+    if (wav.samples.empty() || wav.channels != 1 || wav.bitsPerSample != 16) {
+        std::fprintf(stderr, "bench_sound_figures: %s is not a 16-bit mono WAV\n",
+                     path.string().c_str());
+        return 2;
+    }
+    auto onsets = test::onsetSeconds(wav.samples, wav.sampleRateHz);
+    const auto notes = tuneNotes(TuneId::titleTune);
+    std::printf("%s: %zu onsets heard\n", path.string().c_str(), onsets.size());
+    onsets.resize(std::min(onsets.size(), notes.size() + 1));
+    printNotes(wav, notes, onsets, true);
+    return 0;
+}
+
 }  // namespace
 }  // namespace vorn
 
 int main(int argc, char** argv) {
     using namespace vorn;
+    if (argc == 3 && std::string(argv[1]) == "--title-recording") {
+        return measureTitleRecording(argv[2]);
+    }
     const std::filesystem::path folder = argc > 1 ? argv[1] : ".";
     std::filesystem::create_directories(folder);
     const TuneFigures tunes[] = {{"titleTune", TuneId::titleTune},

@@ -122,6 +122,9 @@ Phase showResultTables(Game& game) {
 
 Phase waitForNextChoice(Game& game) {
     Platform& platform = game.platform;
+    // The match leaves the cursor hidden and the result picture hid it once more: two
+    // shows bring it back, and the hide on leaving hands the menu the count it expects.
+    platform.mouseShow();
     platform.mouseShow();
     const MouseState mouse = waitForClickOrKey(platform);
     const ResultSpot spot = resultSpotAt(mouse);

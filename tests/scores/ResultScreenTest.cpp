@@ -120,6 +120,27 @@ TEST_F(ScoresPhaseTest, AWonMatchIsScoredRankedShownAndAKeyStartsTheNext) {
     EXPECT_EQ(readHighScoreFile(scoreFile()), expected);
 }
 
+// A match ends with the cursor hidden once (counter -1); without both shows at the wait the
+// cursor would stay hidden on this screen and in every menu after it.
+TEST_F(ScoresPhaseTest, TheCursorIsShownWhileWaitingAndLeftAsTheMatchLeftIt) {
+    start(
+        "key SPACE\n"
+        "until NextChoice\n"
+        "wait 0.5\n"
+        "key SPACE\n");
+    int counterAtMatchEnd = 0;
+    const int status = runGame([&] {
+        loadAndResetTables(*game);
+        game->sound.tuneProgressBarDone = 1;
+        finishMatchWonByHuman();
+        counterAtMatchEnd = platform->mouseVisibilityCounter();
+        runPhasesUntilHandOver(Phase::Scoring);
+    });
+    ASSERT_EQ(status, 0) << platform->failure();
+    EXPECT_EQ(counterAtMatchEnd, -1);
+    EXPECT_EQ(platform->mouseVisibilityCounter(), -1);
+}
+
 TEST_F(ScoresPhaseTest, AcknowledgingAWinTakesTheLeftButtonAloneOrAKey) {
     start(
         "move 300 300\n"

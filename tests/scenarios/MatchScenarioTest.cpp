@@ -211,30 +211,55 @@ TEST_F(MatchScenario, AtLevelThreeTheComputerOpensEveryOtherMatch) {
     EXPECT_EQ(game().match.computerStarts, 0);
 }
 
-TEST_F(MatchScenario, RejectedClickFlashesTheComputersLastStoneAndChangesNothing) {
-    const RehearsedMatch rehearsed = rehearseMatch(matchAt(2), 1, scatteredMove);
-    ASSERT_GE(rehearsed.humanMoves.size(), 3u);
-    const BoardCell own = rehearsed.humanMoves[0];
-    const BoardCell lastComputer = cellOf(rehearsed.stones[3]);  // its reply in turn 2
+// A click on the human's own stone in turn `turn`: from turn 3 on the computer's last stone
+// goes dark for 0.3 s and comes back red for 0.3 s; in turn 2 it is redrawn red both times.
+// Either way the wait goes on and the next click on an empty cell is taken.
+struct RejectedClickCase {
+    const char* name;
+    std::size_t turn;
+    int flashAttribute;
+};
 
-    // Turn 3: a click on the human's own stone makes the computer's last stone go dark for
-    // 0.3 s and come back red for 0.3 s; the next click on an empty cell is taken.
-    std::string script = humanMoves({rehearsed.humanMoves[0], rehearsed.humanMoves[1]});
+void PrintTo(const RejectedClickCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RejectedClick : public MatchScenario,
+                      public ::testing::WithParamInterface<RejectedClickCase> {};
+
+TEST_P(RejectedClick, FlashesTheComputersLastStoneAndChangesNothing) {
+    const RejectedClickCase& c = GetParam();
+    const RehearsedMatch rehearsed = rehearseMatch(matchAt(2), 1, scatteredMove);
+    ASSERT_GT(rehearsed.humanMoves.size(), c.turn);
+    const BoardCell own = rehearsed.humanMoves[0];
+    const BoardCell lastComputer =
+        cellOf(rehearsed.stones[2 * c.turn - 3]);  // its reply in the turn before
+
+    std::string script =
+        humanMoves({rehearsed.humanMoves.begin(), rehearsed.humanMoves.begin() + c.turn - 1});
     script += "until HumanInput\nwait 0.4\n" + clickOn(own) + "\n" + moveAway + "\nwait 0.05\n" +
-              shotCommand("dark.png") + "\nwait 0.35\n" + shotCommand("red.png") + "\nwait 0.4\n" +
-              clickOn(rehearsed.humanMoves[2]) + "\nuntil TurnStart\nwait 1\n";
+              shotCommand("flash.png") + "\nwait 0.35\n" + shotCommand("red.png") + "\nwait 0.4\n" +
+              clickOn(rehearsed.humanMoves[c.turn - 1]) + "\nuntil TurnStart\nwait 1\n";
     EXPECT_EQ(runMatch(script, 2), 0) << failure();
 
     const std::vector<std::string> stones = stonesOf(trace());
-    EXPECT_EQ(stones,
-              std::vector<std::string>(rehearsed.stones.begin(), rehearsed.stones.begin() + 6));
-    const ShownFrame dark = shot("dark.png");
+    EXPECT_EQ(stones, std::vector<std::string>(rehearsed.stones.begin(),
+                                               rehearsed.stones.begin() + 2 * c.turn));
+    const ShownFrame flash = shot("flash.png");
     const ShownFrame red = shot("red.png");
-    EXPECT_EQ(stoneCentreIn(dark, lastComputer), boardColour(0));
+    EXPECT_EQ(stoneCentreIn(flash, lastComputer), boardColour(c.flashAttribute));
     EXPECT_EQ(stoneCentreIn(red, lastComputer), boardColour(4));
-    EXPECT_EQ(stoneCentreIn(dark, own), boardColour(11));
+    EXPECT_EQ(stoneCentreIn(flash, own), boardColour(11));
     EXPECT_EQ(stoneCentreIn(red, own), boardColour(11));
 }
+
+INSTANTIATE_TEST_SUITE_P(Turns, RejectedClick,
+                         ::testing::Values(RejectedClickCase{"InTurnTwoTheStoneStaysRed", 2, 4},
+                                           RejectedClickCase{"FromTurnThreeTheStoneGoesDark", 3,
+                                                             0}),
+                         [](const ::testing::TestParamInfo<RejectedClickCase>& testCase) {
+                             return testCase.param.name;
+                         });
 
 // Every cell by the rule (x + 2y) mod 4: runs of at most two in every direction, 384
 // stones each, so no five anywhere.

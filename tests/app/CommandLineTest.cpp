@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -43,6 +44,11 @@ struct BadLine {
     std::vector<std::string> arguments;
     const char* message;
 };
+
+// Test listings show the case by its name.
+void PrintTo(const BadLine& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class BadCommandLine : public ::testing::TestWithParam<BadLine> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "HeadlessFixture.h"
@@ -45,6 +46,11 @@ struct WaitCase {
     double seconds;
     int64_t ticks;
 };
+
+// Test listings show the case by its name.
+void PrintTo(const WaitCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class WaitDuration : public ::testing::TestWithParam<WaitCase> {};
 

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "HeadlessFixture.h"
@@ -18,31 +20,52 @@ using testing::scriptOptions;
 using testing::uniqueTempPath;
 
 struct BadLine {
+    const char* name;
     const char* script;
     const char* message;
 };
 
-TEST(ScriptParsing, MalformedLinesNameTheirLine) {
-    const BadLine cases[] = {
-        {"wait 1\njump 3\n", "script line 2: unknown command 'jump'"},
-        {"# comment\n\nwait soon\n", "script line 3: 'soon' is not a number of seconds"},
-        {"click 640 10\n", "script line 1: '640' is not a coordinate from 0 to 639"},
-        {"move 10\n", "script line 1: expected: move X Y"},
-        {"key F13\n", "script line 1: unknown key 'F13'"},
-        {"down sideways\n", "script line 1: unknown button 'sideways' (left, right or middle)"},
-        {"wait 1\ndate 01-02-2026\n", "script line 2: date must come before every other command"},
-        {"time 25:00:00.00\n", "script line 1: '25:00:00.00' is not a time HH:MM:SS.hh"},
-        {"until Nowhere\n", "script line 1: unknown phase 'Nowhere' (one of Start, Menu)"},
-    };
-    for (const auto& c : cases) {
-        try {
-            parseScript(c.script, {"Start", "Menu"});
-            ADD_FAILURE() << "accepted: " << c.script;
-        } catch (const ScriptError& error) {
-            EXPECT_STREQ(error.what(), c.message);
-        }
+// Test listings show the case by its name.
+void PrintTo(const BadLine& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class MalformedScript : public ::testing::TestWithParam<BadLine> {};
+
+std::string badLineName(const ::testing::TestParamInfo<BadLine>& param) {
+    return param.param.name;
+}
+
+TEST_P(MalformedScript, IsRefusedNamingItsLine) {
+    try {
+        parseScript(GetParam().script, {"Start", "Menu"});
+        ADD_FAILURE() << "accepted: " << GetParam().script;
+    } catch (const ScriptError& error) {
+        EXPECT_STREQ(error.what(), GetParam().message);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    ScriptParsing, MalformedScript,
+    ::testing::Values(
+        BadLine{"UnknownCommand", "wait 1\njump 3\n", "script line 2: unknown command 'jump'"},
+        BadLine{"CommentsAndBlanksCount", "# comment\n\nwait soon\n",
+                "script line 3: 'soon' is not a number of seconds"},
+        BadLine{"NegativeWait", "wait -1\n", "script line 1: '-1' is not a number of seconds"},
+        BadLine{"CoordinateOffScreen", "click 640 10\n",
+                "script line 1: '640' is not a coordinate from 0 to 639"},
+        BadLine{"MissingCoordinate", "move 10\n", "script line 1: expected: move X Y"},
+        BadLine{"UnknownKey", "key F13\n", "script line 1: unknown key 'F13'"},
+        BadLine{"UnknownButton", "down sideways\n",
+                "script line 1: unknown button 'sideways' (left, right or middle)"},
+        BadLine{"DateAfterAStep", "wait 1\ndate 01-02-2026\n",
+                "script line 2: date must come before every other command"},
+        BadLine{"HourOutOfRange", "time 25:00:00.00\n",
+                "script line 1: '25:00:00.00' is not a time HH:MM:SS.hh"},
+        BadLine{"UnknownPhase", "until Nowhere\n",
+                "script line 1: unknown phase 'Nowhere' (one of Start, Menu)"},
+        BadLine{"TypeWithoutText", "type   # nothing\n", "script line 1: expected: type TEXT"}),
+    badLineName);
 
 TEST(ScriptParsing, ClickAndTypeExpandIntoTimedSteps) {
     const Script script =

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "HeadlessFixture.h"
@@ -78,20 +80,38 @@ TEST(MouseButtons, ClickHoldsTheButtonForAFewTicks) {
 }
 
 struct CellCase {
+    const char* name;
     int x, y;
     CellPosition cell;
 };
 
-TEST(PixelToCell, EdgesOfTheBoardAndTheScreen) {
-    const CellCase cases[] = {
-        {0, 100, {0, 5}},     {1, 1, {0, 0}},       {2, 2, {1, 1}},
-        {21, 21, {1, 1}},     {22, 22, {2, 2}},     {621, 461, {31, 23}},
-        {622, 462, {32, 24}}, {639, 479, {32, 24}}, {0, 0, {0, 0}},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(pixelToCell(c.x, c.y), c.cell) << "pixel " << c.x << "," << c.y;
-    }
+// Test listings show the case by its name.
+void PrintTo(const CellCase& c, std::ostream* out) {
+    *out << c.name;
 }
+
+class PixelToCell : public ::testing::TestWithParam<CellCase> {};
+
+std::string cellCaseName(const ::testing::TestParamInfo<CellCase>& param) {
+    return param.param.name;
+}
+
+TEST_P(PixelToCell, MapsTheEdgesOfTheBoardAndTheScreen) {
+    EXPECT_EQ(pixelToCell(GetParam().x, GetParam().y), GetParam().cell);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mouse, PixelToCell,
+                         ::testing::Values(CellCase{"LeftEdgeIsColumnZero", 0, 100, {0, 5}},
+                                           CellCase{"SecondPixelIsStillZero", 1, 1, {0, 0}},
+                                           CellCase{"FirstPixelOfCellOne", 2, 2, {1, 1}},
+                                           CellCase{"LastPixelOfCellOne", 21, 21, {1, 1}},
+                                           CellCase{"FirstPixelOfCellTwo", 22, 22, {2, 2}},
+                                           CellCase{
+                                               "LastPixelBeforeTheLastCell", 621, 461, {31, 23}},
+                                           CellCase{"FirstPixelOfTheLastCell", 622, 462, {32, 24}},
+                                           CellCase{"BottomRightPixel", 639, 479, {32, 24}},
+                                           CellCase{"TopLeftPixel", 0, 0, {0, 0}}),
+                         cellCaseName);
 
 }  // namespace
 }  // namespace vorn

@@ -209,6 +209,8 @@ TEST_F(MatchScenario, AtLevelThreeTheComputerOpensEveryOtherMatch) {
         }
     }
     EXPECT_EQ(game().match.computerStarts, 0);
+    // The end of the match lowered the level for the scoring, which raised it again.
+    EXPECT_EQ(game().settings.level, 3);
 }
 
 // A click on the human's own stone in turn `turn`: from turn 3 on the computer's last stone

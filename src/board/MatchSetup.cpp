@@ -1,9 +1,8 @@
 // Opening a match and each human turn: startMatch, openMatch, startTurn.
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include <string>
-
 #include "app/Game.h"
 #include "board/Match.h"
+#include "board/MatchTrace.h"
 
 namespace vorn {
 
@@ -49,8 +48,7 @@ Phase openMatch(Game& game) {
         match.lastY = openingStone.y;
         game.board.set(openingStone.x, openingStone.y, CellComputer);
         match.stoneColour = 4;
-        game.platform.trace("computer " + std::to_string(openingStone.x) + " " +
-                            std::to_string(openingStone.y));
+        traceStone(game, "computer", openingStone.x, openingStone.y);
     } else {
         match.computerStarts = 0;
     }

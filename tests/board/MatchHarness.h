@@ -151,6 +151,13 @@ protected:
         seedTable(table);
     }
 
+    // A failed test leaves its screenshots and score file behind for a look.
+    void TearDown() override {
+        if (!HasFailure()) {
+            std::filesystem::remove_all(dir_);
+        }
+    }
+
     void seedTable(const HighScoreTable& table) { writeHighScoreFile(dir_ / "vorn.hsc", table); }
     HighScoreTable storedTable() const { return readHighScoreFile(dir_ / "vorn.hsc"); }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -42,6 +43,7 @@ inline RehearsedMatch rehearseMatch(const std::function<void(Game&)>& prepare, u
     HeadlessOptions options;
     options.script = "wait 100000";  // time enough for the longest match
     options.files.dataDirs = {VORN_DATA_DIR};
+    options.files.saveDir = std::filesystem::temp_directory_path();  // it saves nothing
     HeadlessPlatform platform(options);
     RehearsedMatch rehearsed;
     platform.setTraceSink([&](double, std::string_view line) {

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# The port's own keys in the real window never reach the game: on the menu with a name of
+# three characters typed, Enter starts a match, but Alt+Enter (full screen) and F12 (a
+# screenshot, which must appear) do not. Without a window manager the full-screen switch
+# itself cannot be seen from outside, so only its keeping Enter from the game is checked.
+# SPDX-License-Identifier: GPL-2.0-or-later
+#
+# usage: xvfb-run -a -s "-screen 0 1024x768x24" port_keys_test.sh VORN_BINARY DATA_DIR
+# Exit status 0 passed, 1 failed, 77 skipped (no xdotool).
+set -uo pipefail
+
+vorn="$1"
+data_dir="$2"
+skip_status=77
+
+command -v xdotool >/dev/null || {
+    echo "skipped: xdotool is not installed (see .ci/packages.txt)"
+    exit "$skip_status"
+}
+[ -n "${DISPLAY:-}" ] || { echo "FAILED: no display; run under xvfb-run"; exit 1; }
+
+export SDL_AUDIODRIVER=dummy
+export VORN_NO_MESSAGE_BOX=1
+work="$(mktemp -d)"
+vorn_pid=""
+cleanup() {
+    if [ -n "$vorn_pid" ] && kill -0 "$vorn_pid" 2>/dev/null; then
+        kill "$vorn_pid"
+        wait "$vorn_pid" 2>/dev/null
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAILED: $*"
+    [ -f "$work/trace.txt" ] && grep -v ' fm ' "$work/trace.txt" | sed 's/^/  trace: /'
+    exit 1
+}
+
+count() {
+    local n
+    n="$(grep -c -- "$1" "$work/trace.txt" 2>/dev/null)"
+    echo "${n:-0}"
+}
+# Waits up to `seconds` for at least `least` trace lines matching `pattern`.
+wait_for_trace() {
+    local least="$1" pattern="$2" seconds="$3" deadline=$((SECONDS + $3))
+    until [ "$(count "$pattern")" -ge "$least" ]; do
+        ((SECONDS < deadline)) || fail "no '$pattern' in the trace within $seconds s"
+        sleep 0.1
+    done
+}
+
+cd "$work" || fail "cannot enter $work"
+"$vorn" --scale 1 --nosound --data-dir "$data_dir" --trace "$work/trace.txt" >"$work/vorn.log" 2>&1 &
+vorn_pid=$!
+
+wait_for_trace 1 'phase Menu' 15
+sleep 0.5
+xdotool key Escape # ends the title tune
+wait_for_trace 1 'menu ready' 15
+for letter in a b c; do
+    loads="$(count ' load$')"
+    xdotool type "$letter"
+    wait_for_trace $((loads + 1)) ' load$' 10
+    sleep 0.2
+done
+
+xdotool key alt+Return
+sleep 0.5
+xdotool key F12
+wait_for_trace 1 'screenshot vorn-0001.png' 5
+[ -s "$work/vorn-0001.png" ] || fail "F12 wrote no vorn-0001.png"
+xdotool key alt+Return
+sleep 0.5
+[ "$(count 'phase MatchSetup')" = 0 ] || fail "Alt+Enter or F12 reached the game: a match started"
+
+xdotool key Return
+wait_for_trace 1 'phase MatchSetup' 10
+xdotool key F4
+for _ in $(seq 100); do
+    kill -0 "$vorn_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$vorn_pid" 2>/dev/null && fail "vorn still runs 10 s after F4"
+wait "$vorn_pid"
+status=$?
+vorn_pid=""
+[ "$status" = 0 ] || fail "exit status $status after F4: $(cat "$work/vorn.log")"
+echo "passed"

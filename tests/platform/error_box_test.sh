@@ -17,36 +17,13 @@ command -v xdotool >/dev/null && command -v xwininfo >/dev/null || {
 }
 [ -n "${DISPLAY:-}" ] || { echo "FAILED: no display; run under xvfb-run"; exit 1; }
 
-export SDL_AUDIODRIVER=dummy
+source "$(dirname "${BASH_SOURCE[0]}")/desktop_run.sh"
 unset VORN_NO_MESSAGE_BOX
-work="$(mktemp -d)"
-vorn_pid=""
-cleanup() {
-    if [ -n "$vorn_pid" ] && kill -0 "$vorn_pid" 2>/dev/null; then
-        kill "$vorn_pid"
-        wait "$vorn_pid" 2>/dev/null
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
 
 fail() {
     echo "FAILED: $*"
     [ -f "$work/stderr.txt" ] && sed 's/^/  stderr: /' "$work/stderr.txt"
     exit 1
-}
-
-# Waits up to `tenths` tenths of a second for vorn to end; then `status` holds its status.
-wait_for_exit() {
-    local tenths="$1"
-    for _ in $(seq "$tenths"); do
-        kill -0 "$vorn_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$vorn_pid" 2>/dev/null && return 1
-    wait "$vorn_pid"
-    status=$?
-    vorn_pid=""
 }
 
 cd "$work" || fail "cannot enter $work"

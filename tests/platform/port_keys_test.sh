@@ -19,18 +19,8 @@ command -v xdotool >/dev/null || {
 }
 [ -n "${DISPLAY:-}" ] || { echo "FAILED: no display; run under xvfb-run"; exit 1; }
 
-export SDL_AUDIODRIVER=dummy
+source "$(dirname "${BASH_SOURCE[0]}")/desktop_run.sh"
 export VORN_NO_MESSAGE_BOX=1
-work="$(mktemp -d)"
-vorn_pid=""
-cleanup() {
-    if [ -n "$vorn_pid" ] && kill -0 "$vorn_pid" 2>/dev/null; then
-        kill "$vorn_pid"
-        wait "$vorn_pid" 2>/dev/null
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
 
 fail() {
     echo "FAILED: $*"
@@ -79,13 +69,6 @@ sleep 0.5
 xdotool key Return
 wait_for_trace 1 'phase MatchSetup' 10
 xdotool key F4
-for _ in $(seq 100); do
-    kill -0 "$vorn_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$vorn_pid" 2>/dev/null && fail "vorn still runs 10 s after F4"
-wait "$vorn_pid"
-status=$?
-vorn_pid=""
+wait_for_exit 100 || fail "vorn still runs 10 s after F4"
 [ "$status" = 0 ] || fail "exit status $status after F4: $(cat "$work/vorn.log")"
 echo "passed"

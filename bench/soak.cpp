@@ -82,10 +82,27 @@ void reportFault(Totals& totals, int thread, int run, const std::string& text) {
     std::cerr << "fault (thread " << thread << ", run " << run << "): " << text << "\n";
 }
 
+// What a thread remembers of its previous run.
+struct PreviousRun {
+    std::string month;
+    std::uintmax_t fileBytes = 0;
+};
+
+// A save rewrites the values from the start and keeps whatever lies beyond them.
+void checkNotShortened(const std::filesystem::path& file, PreviousRun& previous, Totals& totals,
+                       int thread, int runIndex) {
+    const std::uintmax_t bytes = std::filesystem::file_size(file);
+    if (bytes < previous.fileBytes)
+        reportFault(totals, thread, runIndex,
+                    "vorn.hsc shrank from " + std::to_string(previous.fileBytes) + " to " +
+                        std::to_string(bytes) + " bytes");
+    previous.fileBytes = bytes;
+}
+
 // One start of the program, played until it ends; then the file is read back and checked.
 void playOneRun(const Options& options, const std::filesystem::path& saveDir, int thread,
                 int runIndex, std::mt19937_64& rng, FileChecker& checker, Totals& totals,
-                std::string& previousMonth) {
+                PreviousRun& previous) {
     const RunPlan plan = drawPlan(rng, runIndex);
     HeadlessOptions headless;
     // A wait longer than any run keeps the script going; the player supplies the input.
@@ -118,13 +135,15 @@ void playOneRun(const Options& options, const std::filesystem::path& saveDir, in
                     "exit status " + std::to_string(status) + ": " + platform.failure());
     try {
         const HighScoreTable table = readHighScoreFile(saveDir / "vorn.hsc");
-        const bool monthChanged = !previousMonth.empty() && previousMonth != plan.date.substr(0, 2);
+        checkNotShortened(saveDir / "vorn.hsc", previous, totals, thread, runIndex);
+        const bool monthChanged =
+            !previous.month.empty() && previous.month != plan.date.substr(0, 2);
         for (const std::string& fault : checker.check(table, plan, record, monthChanged))
             reportFault(totals, thread, runIndex, fault);
     } catch (const FatalError& error) {
         reportFault(totals, thread, runIndex, std::string("vorn.hsc unreadable: ") + error.what());
     }
-    previousMonth = plan.date.substr(0, 2);
+    previous.month = plan.date.substr(0, 2);
 }
 
 void soakThread(const Options& options, int thread, Totals& totals) {
@@ -137,9 +156,9 @@ void soakThread(const Options& options, int thread, Totals& totals) {
     std::filesystem::create_directories(saveDir);
     std::mt19937_64 rng(options.seed * 1000 + static_cast<uint64_t>(thread));
     FileChecker checker;
-    std::string previousMonth;
+    PreviousRun previous;
     for (int run = 0; totals.matchesStarted < options.matches; ++run)
-        playOneRun(options, saveDir, thread, run, rng, checker, totals, previousMonth);
+        playOneRun(options, saveDir, thread, run, rng, checker, totals, previous);
     if (options.keepDir.empty())
         std::filesystem::remove_all(saveDir);
 }

@@ -34,7 +34,7 @@ if [ -z "${REPORT_INSIDE_XVFB:-}" ]; then
     cmake --build "$build" -j 3 --target vorn bench_opponent bench_sound_latency >/dev/null ||
         die "the build failed"
     export REPORT_INSIDE_XVFB=1
-    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+    exec xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1024x768x24" "$0" "$@"
 fi
 
 vorn="$build/vorn"

@@ -23,7 +23,9 @@ done
 # Without a display, start again on a virtual X server of our own.
 if [ -z "${WINDOW_TEST_INSIDE_XVFB:-}" ]; then
     export WINDOW_TEST_INSIDE_XVFB=1
-    exec xvfb-run -a -s "-screen 0 $screen_geometry" "$0" "$@"
+    # Each run looks for a free display from its own number, so that tests started at the
+    # same moment do not race for the same one.
+    exec xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 $screen_geometry" "$0" "$@"
 fi
 
 export SDL_AUDIODRIVER=dummy

@@ -139,12 +139,10 @@ fi
 wait_for "title picture in the window" 15 title_shown
 echo "title shown"
 
-# Escape ends the title tune; the menu then saves the table as it shows the name row.
+# Escape ends the title tune. The menu drops keys that arrive before it is ready or while it
+# handles the key before: one key at a time, each after the look-up of the one before.
 xdotool key Escape
-wait_for "menu after the title tune" 15 trace_has_at_least 2 '^[0-9.]* save$'
-# The menu drops keys that arrive while it settles or handles the key before: one key at a
-# time, each after the look-up of the one before.
-sleep 0.5
+wait_for "menu ready after the title tune" 15 trace_has_at_least 1 ' menu ready$'
 typed="$(trace_count '^[0-9.]* load$')"
 for letter in a b c; do
     xdotool type "$letter"
@@ -185,8 +183,9 @@ status=$?
 vorn_pid=""
 [ "$status" -eq 0 ] || fail "vorn exited with status $status: $(cat "$work/vorn.log")"
 
-# The saved table of a first run: sound on (2) and this month, as the quit left them.
-[ -s "$work/vorn.hsc" ] || fail "vorn.hsc was not saved"
+# The quit saved the table: that of a first run, sound on (2) and this month.
+sed -n '/ phase Quit$/,$p' "$work/trace.txt" | grep -q ' save$' || fail "F4 did not save vorn.hsc"
+[ -s "$work/vorn.hsc" ] || fail "vorn.hsc is missing or empty"
 sound="$(od -An -tu4 -N4 "$work/vorn.hsc" | tr -d ' ')"
 month="$(od -An -c -j27 -N2 "$work/vorn.hsc" | tr -d ' ')"
 [ "$sound" = 2 ] || fail "vorn.hsc holds sound setting '$sound', not 2"

@@ -1,6 +1,17 @@
-# Shared by the platform's window tests (sourced): a scratch folder and the vorn process
-# under test, which is stopped and removed with the folder when the test ends.
+# Shared by the platform's window tests (sourced first): a virtual X server, a scratch
+# folder and the vorn process under test, stopped and removed with the folder at the end.
 # SPDX-License-Identifier: GPL-2.0-or-later
+
+# Start the test again on a virtual X server of its own. Each run looks for a free display
+# from a number of its own, so that tests started at the same moment do not race for one.
+if [ -z "${VORN_TEST_INSIDE_XVFB:-}" ]; then
+    command -v xvfb-run >/dev/null || {
+        echo "skipped: xvfb-run is not installed (see .ci/packages.txt)"
+        exit 77
+    }
+    export VORN_TEST_INSIDE_XVFB=1
+    exec xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1024x768x24" bash "$0" "$@"
+fi
 
 export SDL_AUDIODRIVER=dummy
 work="$(mktemp -d)"

@@ -4,20 +4,18 @@
 # VORN_NO_MESSAGE_BOX=1 the same run ends at once without a box.
 # SPDX-License-Identifier: GPL-2.0-or-later
 #
-# usage: xvfb-run -a error_box_test.sh VORN_BINARY
-# Exit status 0 passed, 1 failed, 77 skipped (no xdotool or xwininfo).
+# usage: error_box_test.sh VORN_BINARY      (starts its own virtual X server)
+# Exit status 0 passed, 1 failed, 77 skipped (no xvfb-run, xdotool or xwininfo).
 set -uo pipefail
 
 vorn="$1"
 skip_status=77
+source "$(dirname "${BASH_SOURCE[0]}")/desktop_run.sh"
 
 command -v xdotool >/dev/null && command -v xwininfo >/dev/null || {
     echo "skipped: xdotool or xwininfo is not installed (see .ci/packages.txt)"
     exit "$skip_status"
 }
-[ -n "${DISPLAY:-}" ] || { echo "FAILED: no display; run under xvfb-run"; exit 1; }
-
-source "$(dirname "${BASH_SOURCE[0]}")/desktop_run.sh"
 unset VORN_NO_MESSAGE_BOX
 
 fail() {

@@ -5,21 +5,19 @@
 # itself cannot be seen from outside, so only its keeping Enter from the game is checked.
 # SPDX-License-Identifier: GPL-2.0-or-later
 #
-# usage: xvfb-run -a -s "-screen 0 1024x768x24" port_keys_test.sh VORN_BINARY DATA_DIR
-# Exit status 0 passed, 1 failed, 77 skipped (no xdotool).
+# usage: port_keys_test.sh VORN_BINARY DATA_DIR      (starts its own virtual X server)
+# Exit status 0 passed, 1 failed, 77 skipped (no xvfb-run or xdotool).
 set -uo pipefail
 
 vorn="$1"
 data_dir="$2"
 skip_status=77
+source "$(dirname "${BASH_SOURCE[0]}")/desktop_run.sh"
 
 command -v xdotool >/dev/null || {
     echo "skipped: xdotool is not installed (see .ci/packages.txt)"
     exit "$skip_status"
 }
-[ -n "${DISPLAY:-}" ] || { echo "FAILED: no display; run under xvfb-run"; exit 1; }
-
-source "$(dirname "${BASH_SOURCE[0]}")/desktop_run.sh"
 export VORN_NO_MESSAGE_BOX=1
 
 fail() {

@@ -130,6 +130,24 @@ TEST(HeadlessRun, AGameThatIgnoresTheCloseFailsAfterTheHangLimit) {
               std::string::npos);
 }
 
+TEST(HeadlessRun, AGameThatGoesOnAfterQuittingFailsAfterTheHangLimit) {
+    HeadlessPlatform platform(scriptOptions("key F4\nkey a\n"));
+    const int status = platform.run([&] {
+        platform.setQuitBinding(true);
+        while (true) {
+            try {
+                platform.mouseRead();
+            } catch (const QuitRequest&) {  // and plays on
+            }
+        }
+        return 0;
+    });
+    EXPECT_NE(status, 0);
+    EXPECT_NE(platform.failure().find("still running 600 s after it was asked to quit"),
+              std::string::npos)
+        << platform.failure();
+}
+
 TEST(HeadlessRun, StepsTheGameNeverReachedFailTheRun) {
     HeadlessPlatform platform(scriptOptions("key F4\nkey a\nshot never.png\n"));
     EXPECT_NE(platform.run([&] { return pollUntilQuit(platform); }), 0);

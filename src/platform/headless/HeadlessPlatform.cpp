@@ -53,8 +53,11 @@ bool HeadlessPlatform::runDueSteps() {
     while (!scriptEnded_ && nextStep_ < script_.steps.size()) {
         const ScriptStep& step = script_.steps[nextStep_];
         // A game on its way out takes no more input; only a phase it still enters can be met.
-        if (quitRequested() && step.kind != ScriptStep::Kind::until)
+        if (quitRequested() && step.kind != ScriptStep::Kind::until) {
+            if (!quitSeenNs_)
+                quitSeenNs_ = monotonicNs();  // the hang guard runs from here
             return delivered;
+        }
         if (!runStep(step))
             return delivered;
         delivered = true;
@@ -124,6 +127,8 @@ std::optional<int64_t> HeadlessPlatform::nextScriptMomentNs() const {
     if (stepDeadlineNs_)
         return *stepDeadlineNs_ +
                (script_.steps[nextStep_].kind == ScriptStep::Kind::until ? 1 : 0);
+    if (quitSeenNs_)
+        return *quitSeenNs_ + secondsToNs(hangLimitSeconds) + 1;
     return std::nullopt;
 }
 
@@ -151,11 +156,19 @@ void HeadlessPlatform::pumpBackend(std::optional<int64_t> sleepUntilNs) {
         nowNs_ += busyPollNs;
     }
     recordAudioUntilNow();
-    if (scriptEnded_ && monotonicNs() > scriptEndNs_ + secondsToNs(hangLimitSeconds)) {
-        throw ScriptFailure("the game was still running " +
-                            std::to_string(static_cast<int>(hangLimitSeconds)) +
-                            " s after the script ended");
-    }
+    throwIfHanging();
+}
+
+// A game that goes on long after its input ended (the script's end, or a quit it was given)
+// would otherwise keep a test or a scripted run busy for ever.
+void HeadlessPlatform::throwIfHanging() const {
+    const int64_t limitNs = secondsToNs(hangLimitSeconds);
+    const std::string running =
+        "the game was still running " + std::to_string(static_cast<int>(hangLimitSeconds)) + " s";
+    if (scriptEnded_ && monotonicNs() > scriptEndNs_ + limitNs)
+        throw ScriptFailure(running + " after the script ended");
+    if (quitSeenNs_ && monotonicNs() > *quitSeenNs_ + limitNs)
+        throw ScriptFailure(running + " after it was asked to quit");
 }
 
 int HeadlessPlatform::finish(int gameExitStatus) {

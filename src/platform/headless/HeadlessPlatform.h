@@ -87,6 +87,7 @@ private:
     bool runDueSteps();
     bool runStep(const ScriptStep& step);
     void endScript();
+    void throwIfHanging() const;
     std::optional<int64_t> nextScriptMomentNs() const;
     void takeShot(const ScriptStep& step);
     void startRecording(const ScriptStep& step);
@@ -99,6 +100,7 @@ private:
     bool scriptEnded_ = false;
     bool stepFailed_ = false;  // an until ran out of time; the script stopped there
     int64_t scriptEndNs_ = 0;
+    std::optional<int64_t> quitSeenNs_;  // when steps first waited behind a requested quit
     int64_t nowNs_ = 0;
     std::string failures_;
     std::unique_ptr<WavWriter> wav_;

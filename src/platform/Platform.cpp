@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +19,10 @@ namespace vorn {
 namespace {
 
 constexpr std::size_t keyBufferCapacity = 15;
+
+int buttonIndex(int buttonBit) {
+    return std::countr_zero(static_cast<unsigned>(buttonBit));
+}
 
 bool isF4(Key key) {
     return key.code == 0 && key.scan == scan::F4;
@@ -70,6 +75,7 @@ void Platform::mouseHide() {
 
 MouseState Platform::mouseRead() {
     pump(true);
+    pressesSeen_ |= mouse_.buttons;
     return mouse_;
 }
 
@@ -79,19 +85,51 @@ void Platform::onMouseMoved(int x, int y) {
     inputChanged_ = true;
 }
 
-// A press and release that both arrive within one pump would never be seen by a poll; the
-// release is then held back until the next pump, so every press is seen down at least once.
+// A quick click (a tap, a synthetic click) releases the button before any `mouseRead` has
+// looked, often in a pump that a key read made. The release is then held back until a
+// `mouseRead` has returned the button down, so the click is not lost, or until the tick
+// clock has moved on since the press, so a click made while nothing read the mouse does not
+// turn up later as a stale one.
 void Platform::onMouseButton(int buttonBit, bool down) {
+    inputChanged_ = true;
     if (down) {
         mouse_.buttons |= buttonBit;
         pressedThisPump_ |= buttonBit;
+        pressesSeen_ &= ~buttonBit;
         releaseDeferred_ &= ~buttonBit;
-    } else if (pressedThisPump_ & buttonBit) {
-        releaseDeferred_ |= buttonBit;
-    } else {
-        mouse_.buttons &= ~buttonBit;
+        return;
     }
-    inputChanged_ = true;
+    if (releaseIsDue(buttonBit, unwrappedTicks(monotonicNs())))
+        mouse_.buttons &= ~buttonBit;
+    else
+        releaseDeferred_ |= buttonBit;
+}
+
+bool Platform::releaseIsDue(int buttonBit, int64_t nowTick) const {
+    if (pressedThisPump_ & buttonBit)
+        return false;
+    return (pressesSeen_ & buttonBit) != 0 || nowTick != pressTicks_[buttonIndex(buttonBit)];
+}
+
+void Platform::applyDueReleases() {
+    const int64_t nowTick = unwrappedTicks(monotonicNs());
+    for (int index = 0; index < mouseButtonCount; ++index) {
+        const int bit = 1 << index;
+        if ((releaseDeferred_ & bit) && releaseIsDue(bit, nowTick)) {
+            mouse_.buttons &= ~bit;
+            releaseDeferred_ &= ~bit;
+        }
+    }
+}
+
+// The press counts from the tick at the end of the pump that delivered it: the next poll
+// normally follows at once, and must not lose the click just because a pump ended on a tick
+// boundary.
+void Platform::notePressTicks() {
+    for (int index = 0; index < mouseButtonCount; ++index)
+        if (pressedThisPump_ & (1 << index))
+            pressTicks_[index] = lastPollTick_;
+    pressedThisPump_ = 0;
 }
 
 // --- Keyboard ---------------------------------------------------------------------------
@@ -170,9 +208,7 @@ bool Platform::nothingNewSincePreviousPoll(int64_t nowNs) const {
 }
 
 void Platform::pump(bool mayIdle) {
-    mouse_.buttons &= ~releaseDeferred_;
-    releaseDeferred_ = 0;
-    pressedThisPump_ = 0;
+    applyDueReleases();
 
     // Only the second idle poll in a row sleeps: a reading taken just after another (the
     // start of a wait, the first step of a sweep) sees the same tick, as it did on the
@@ -190,6 +226,7 @@ void Platform::pump(bool mayIdle) {
     lastRevision_ = screen_.revision();
     lastMouseCounter_ = mouseCounter_;
     lastPollTick_ = unwrappedTicks(monotonicNs());
+    notePressTicks();
     throwIfQuitRequested();
 }
 

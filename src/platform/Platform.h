@@ -8,6 +8,7 @@
 // supplies only a monotonic clock, event pumping with an optional sleep, and presentation.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -219,6 +220,9 @@ private:
     bool nothingNewSincePreviousPoll(int64_t nowNs) const;
     void throwIfQuitRequested();
     void takeScreenshot();
+    bool releaseIsDue(int buttonBit, int64_t nowTick) const;
+    void applyDueReleases();
+    void notePressTicks();
     int64_t ticksSinceMidnight(int64_t nowNs) const;
     // Ticks counted from the midnight before start-up, not wrapped at midnight.
     int64_t unwrappedTicks(int64_t nowNs) const;
@@ -241,8 +245,11 @@ private:
     uint64_t lastRevision_ = 0;
     int lastMouseCounter_ = -1;
     MouseState lastMouse_;
-    int32_t pressedThisPump_ = 0;  // buttons that went down during the current pump
-    int32_t releaseDeferred_ = 0;  // released in the same pump; applied at the next one
+    static constexpr int mouseButtonCount = 3;  // left, right, middle: bits 0..2
+    int32_t pressedThisPump_ = 0;               // buttons that went down during the current pump
+    int32_t pressesSeen_ = 0;                   // held buttons that a `mouseRead` has returned down
+    int32_t releaseDeferred_ = 0;               // released, but not yet seen down by a `mouseRead`
+    std::array<int64_t, mouseButtonCount> pressTicks_{};  // the tick of each button's press
     mutable std::optional<int64_t> startOfDayNs_;
     std::atomic<int64_t> busFreeNs_ = 0;
     std::mutex audioMutex_;

@@ -79,6 +79,60 @@ TEST(MouseButtons, ClickHoldsTheButtonForAFewTicks) {
     EXPECT_EQ(platform.mouseRead().x, 300);
 }
 
+// A quick click whose press and release both arrive in a pump that a key read made: the
+// menu and the result screen alternate mouse and key reads, and a tap must still count.
+enum class Before { keyRead, twoKeyReads, keyReadThenATick };
+
+struct QuickClickCase {
+    const char* name;
+    Before before;
+    int buttonsSeen;
+};
+
+void PrintTo(const QuickClickCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class QuickClick : public ::testing::TestWithParam<QuickClickCase> {};
+
+std::string quickClickName(const ::testing::TestParamInfo<QuickClickCase>& param) {
+    return param.param.name;
+}
+
+TEST_P(QuickClick, IsSeenByTheNextMouseReadOfTheSameTick) {
+    HeadlessPlatform platform(scriptOptions("move 30 40\ndown\nup\nwait 1\n"));
+    EXPECT_FALSE(platform.readKey());
+    if (GetParam().before == Before::twoKeyReads) {
+        EXPECT_FALSE(platform.readKey());
+    }
+    if (GetParam().before == Before::keyReadThenATick) {
+        waitSeconds(platform, 0.01);
+    }
+    const MouseState seen = platform.mouseRead();
+    EXPECT_EQ(seen.buttons, GetParam().buttonsSeen);
+    EXPECT_EQ(seen.x, 30);
+    EXPECT_EQ(platform.mouseRead().buttons, 0) << "the release follows the read that saw it";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MouseButtons, QuickClick,
+    ::testing::Values(QuickClickCase{"AfterOneKeyRead", Before::keyRead, 1},
+                      QuickClickCase{"AfterTwoKeyReads", Before::twoKeyReads, 1},
+                      // Nothing read the mouse while the tick lasted: no stale click later.
+                      QuickClickCase{"GoneOnceTheTickMovedOn", Before::keyReadThenATick, 0}),
+    quickClickName);
+
+TEST(MouseButtons, AHeldButtonIsReleasedAtOnceOnceAReadHasSeenIt) {
+    HeadlessPlatform platform(scriptOptions("down\nwait 0.2\nup\nwait 1\n"));
+    EXPECT_EQ(platform.mouseRead().buttons, 1);
+    while (platform.monotonicNs() < 100'000'000)
+        EXPECT_FALSE(platform.readKey());
+    EXPECT_EQ(platform.mouseRead().buttons, 1);
+    while (platform.monotonicNs() < 200'000'000)
+        EXPECT_FALSE(platform.readKey());
+    EXPECT_EQ(platform.mouseRead().buttons, 0);
+}
+
 struct CellCase {
     const char* name;
     int x, y;

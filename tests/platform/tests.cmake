@@ -17,3 +17,8 @@ set_tests_properties(platform.errorBox platform.portKeys PROPERTIES
                      TIMEOUT 60
                      SKIP_RETURN_CODE 77
                      ENVIRONMENT "${platform_window_environment}")
+# Quick clicks on the screens that read the keyboard between mouse reads, headless.
+add_test(NAME platform.quickClick
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/quick_click_test.sh $<TARGET_FILE:vorn>
+                 ${VORN_DATA_DIR})
+set_tests_properties(platform.quickClick PROPERTIES TIMEOUT 60)

@@ -17,13 +17,14 @@ namespace vorn {
 namespace {
 
 constexpr int audioBufferSamples = 512;  // about 10 ms at the FM chip's 49,716 Hz
-// The audio plays this far behind the game's clock, so that every write stamped inside a
-// span has been made before the span is rendered.
-constexpr int64_t audioLatencyNs = 25'000'000;
+// The audio plays this far behind the real clock, so that every write stamped inside a
+// span has been made before the span is rendered (a write is never stamped before the real
+// clock), with room for the device's uneven pace.
+constexpr int64_t audioLatencyNs = 10'000'000;
 // Further behind than this (the device stalled), the player skips ahead; further ahead than
 // the tolerance (its clock runs fast), it stretches one sample per buffer until it is back.
 constexpr int64_t audioCatchUpLimitNs = 250'000'000;
-constexpr int64_t audioDriftToleranceNs = 10'000'000;
+constexpr int64_t audioDriftToleranceNs = 5'000'000;
 
 struct SdlKey {
     SDL_Keycode sym;
@@ -313,8 +314,9 @@ void SdlPlatform::audioCallback(void* self, uint8_t* stream, int length) {
                                                static_cast<std::size_t>(length) / sizeof(int16_t));
 }
 
-// Renders the span that ends a fixed latency before the game's clock. Successive spans
-// follow each other without gaps; only a player that fell far behind skips ahead.
+// Renders the span that ends a fixed latency before the real clock. Successive spans follow
+// each other without gaps, but for small skips and stretches that keep the latency near its
+// target; only a player that fell far behind jumps ahead at once.
 void SdlPlatform::fillAudio(int16_t* out, std::size_t count) {
     std::fill(out, out + count, int16_t{0});
     const std::lock_guard lock(audioMutex());
@@ -324,7 +326,9 @@ void SdlPlatform::fillAudio(int16_t* out, std::size_t count) {
 
     const auto rate = static_cast<uint64_t>(audioRateHz_);
     const auto spanNs = static_cast<int64_t>(count * 1'000'000'000ull / rate);
-    const int64_t wantedStartNs = monotonicNs() - audioLatencyNs - spanNs;
+    // The real clock, not the game's: bursts of bus time run ahead of it for a moment, and
+    // the writes they stamp are heard when the real clock reaches them.
+    const int64_t wantedStartNs = backendNowNs() - audioLatencyNs - spanNs;
     auto positionNs = [&] {
         return *audioStartNs_ + static_cast<int64_t>(audioSamplesPlayed_ * 1'000'000'000ull / rate);
     };
@@ -335,10 +339,18 @@ void SdlPlatform::fillAudio(int16_t* out, std::size_t count) {
     std::size_t rendered = count;
     if (positionNs() - wantedStartNs > audioDriftToleranceNs && count > 1)
         rendered = count - 1;
+    const int64_t behindNs = wantedStartNs - positionNs();
     source->render(positionNs(), out, rendered);
     if (rendered < count)
         out[count - 1] = out[rendered - 1];
     audioSamplesPlayed_ += rendered;
+    // Behind the clock (the device takes samples slower than the clock runs): skip the
+    // excess, at most a quarter buffer at a time, so the latency stays near its target.
+    if (behindNs > audioDriftToleranceNs) {
+        const auto excess =
+            static_cast<uint64_t>(behindNs - audioDriftToleranceNs) * rate / 1'000'000'000ull;
+        audioSamplesPlayed_ += std::min<uint64_t>(excess, count / 4);
+    }
 }
 
 }  // namespace vorn

@@ -37,7 +37,9 @@ std::filesystem::path executableDir(const char* argv0) {
 FileLocations fileLocations(const CommandLine& options, const char* argv0) {
     FileLocations files;
     const auto exeDir = executableDir(argv0);
-    files.dataDirs = {exeDir / "data", exeDir / ".." / "share" / "vorn"};
+    // The build tree keeps the pictures beside the program; an install, where the build
+    // put its data directory relative to its program directory.
+    files.dataDirs = {exeDir / "data", exeDir / VORN_DATA_FROM_BIN};
     if (options.dataDir)
         files.dataDirOverride = *options.dataDir;
     files.saveDir = options.saveDir;

@@ -6,12 +6,13 @@
 #include <functional>
 #include <map>
 
+#include "sound/OplChip.h"
+
 namespace vorn {
 
 namespace {
 
 constexpr int largestScale = 16;
-const std::vector<std::string> oplCores = {"nuked", "mame"};
 
 struct Option {
     bool takesValue;
@@ -31,13 +32,13 @@ std::string parseScale(CommandLine& options, const std::string& value) {
 }
 
 std::string parseOplCore(CommandLine& options, const std::string& value) {
-    for (const auto& core : oplCores) {
-        if (core == value) {
-            options.sound.oplCore = value;
-            return {};
-        }
+    // The sound code's own names, so that what the parser accepts is what it can build.
+    if (!oplCoreFromName(value)) {
+        return "unknown FM emulator '" + value + "' for --opl (choose one of " +
+               std::string(oplCoreChoices()) + ")";
     }
-    return "unknown FM emulator '" + value + "' for --opl (choose nuked or mame)";
+    options.sound.oplCore = value;
+    return {};
 }
 
 const std::map<std::string, Option>& options() {
@@ -166,14 +167,17 @@ std::vector<std::string> optionNames() {
 }
 
 std::string helpText() {
+    const std::string oplLine = "  --opl NAME            FM emulator: one of " +
+                                std::string(oplCoreChoices()) +
+                                " (default: " + SoundOptions{}.oplCore + ")\n";
     return "usage: vorn [OPTION]...\n"
            "Five in a row against Vedez.\n"
            "\n"
            "  --scale N             window pixels per screen pixel (1-16; default: largest that "
            "fits)\n"
            "  --fullscreen          start in fullscreen (Alt+Enter toggles it)\n"
-           "  --nosound             open no audio device\n"
-           "  --opl NAME            FM emulator: nuked (default) or mame\n"
+           "  --nosound             open no audio device\n" +
+           oplLine +
            "  --capture-opl FILE    record every FM register write to FILE (.dro)\n"
            "  --data-dir DIR        look for the picture files only in DIR\n"
            "  --save-dir DIR        keep vorn.hsc and F12 screenshots in DIR (default: the current "

@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"ValueForAFlag", {"--fullscreen=yes"}, "--fullscreen takes no value"},
         BadLine{"UnknownFmEmulator",
                 {"--opl", "best"},
-                "unknown FM emulator 'best' for --opl (choose nuked or mame)"},
+                "unknown FM emulator 'best' for --opl (choose one of nuked, mame)"},
         BadLine{"HeadlessWithoutScript", {"--headless"}, "--headless needs --script FILE"},
         BadLine{"ScriptWithoutHeadless", {"--script", "s"}, "--script works only with --headless"}),
     badLineName);

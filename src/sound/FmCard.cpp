@@ -69,6 +69,16 @@ void FmCard::flushCapture() {
     }
 }
 
+void FmCard::allowChipResting(bool allowed) {
+    std::lock_guard chipLock(chipMutex_);
+    chip_->allowResting(allowed);
+}
+
+bool FmCard::chipResting() {
+    std::lock_guard chipLock(chipMutex_);
+    return chip_->resting();
+}
+
 void FmCard::takeWritesBefore(int64_t endNs) {
     due_.clear();
     std::lock_guard lock(queueMutex_);

@@ -55,6 +55,12 @@ public:
     // Brings the capture file up to date (it is also completed when the card goes away).
     void flushCapture();
 
+    // Lets a silent chip be stepped by its cheaper model with the same output (the default),
+    // or keeps it on the full emulator throughout, to compare the two.
+    void allowChipResting(bool allowed);
+    // Whether the chip's last rendered sample came from that cheaper model.
+    bool chipResting();
+
     int sampleRateHz() const override { return OplChip::nativeRateHz; }
     void render(int64_t fromNs, int16_t* out, std::size_t count) override;
 

@@ -6,9 +6,7 @@
 
 #include <array>
 
-extern "C" {
-#include <adplug/nukedopl.h>
-}
+#include "sound/NukedRest.h"
 
 namespace vorn {
 
@@ -42,11 +40,51 @@ constexpr uint8_t lastWaveformRegister = 0xF5;
 // CNemuopl wrapper, whose write buffer spaces writes at least two samples apart and would
 // stretch a fast frequency sweep; the card in front of this chip already spaces writes
 // by the real bus settle time.
+//
+// A chip whose voices have all died away is stepped by the much cheaper resting model
+// (sound/NukedRest.h), which yields the same samples; any register write hands it back
+// to the full emulator, which looks again after `restCheckSamples`.
 class NukedOpl2 : public OplChip {
 public:
-    NukedOpl2() : chip_(std::make_unique<opl3_chip>()) { OPL3_Reset(chip_.get(), nativeRateHz); }
+    // About 1.3 ms: a release that ends is noticed soon, and the check costs next to nothing.
+    static constexpr int restCheckSamples = 64;
+
+    NukedOpl2() : chip_(std::make_unique<opl3_chip>()) {
+        OPL3_Reset(chip_.get(), nativeRateHz);
+        offState_ = chip_->slot[0].eg_gen;
+    }
 
     void writeRegister(uint8_t reg, uint8_t value) override {
+        resting_ = false;
+        samplesToRestCheck_ = restCheckSamples;
+        writeToChip(reg, value);
+    }
+
+    void generate(int16_t* out, std::size_t count) override {
+        for (std::size_t i = 0; i < count; ++i) {
+            out[i] = resting_ ? generateRestingSample(*chip_) : generateEmulated();
+        }
+    }
+
+    void allowResting(bool allowed) override {
+        restingAllowed_ = allowed;
+        resting_ = resting_ && allowed;
+    }
+
+    bool resting() const override { return resting_; }
+
+private:
+    int16_t generateEmulated() {
+        std::array<Bit16s, 4> frame{};  // room beyond the stereo pair, whatever the build
+        OPL3_Generate(chip_.get(), frame.data());
+        if (--samplesToRestCheck_ == 0) {
+            samplesToRestCheck_ = restCheckSamples;
+            resting_ = restingAllowed_ && nukedChipAtRest(*chip_, offState_);
+        }
+        return frame[0];
+    }
+
+    void writeToChip(uint8_t reg, uint8_t value) {
         if (reg == testRegister) {
             setWaveformSelection((value & waveformSelectEnable) != 0);
             return;
@@ -59,15 +97,6 @@ public:
         OPL3_WriteReg(chip_.get(), reg, value);
     }
 
-    void generate(int16_t* out, std::size_t count) override {
-        std::array<Bit16s, 4> frame{};  // room beyond the stereo pair, whatever the build
-        for (std::size_t i = 0; i < count; ++i) {
-            OPL3_Generate(chip_.get(), frame.data());
-            out[i] = frame[0];
-        }
-    }
-
-private:
     void setWaveformSelection(bool enabled) {
         if (enabled == waveformSelection_) {
             return;
@@ -88,6 +117,10 @@ private:
     std::unique_ptr<opl3_chip> chip_;
     std::array<uint8_t, lastWaveformRegister - firstWaveformRegister + 1> waveforms_{};
     bool waveformSelection_ = false;
+    uint8_t offState_ = 0;  // a released operator's envelope state, as a reset leaves it
+    bool resting_ = false;
+    bool restingAllowed_ = true;
+    int samplesToRestCheck_ = restCheckSamples;
 };
 
 // MAME's YM3812 as a single mono OPL2; it handles waveform selection itself.

@@ -34,6 +34,12 @@ public:
     virtual void writeRegister(uint8_t reg, uint8_t value) = 0;
     // The next `count` mono samples at `nativeRateHz`.
     virtual void generate(int16_t* out, std::size_t count) = 0;
+    // Whether a chip may step its silent state by a cheaper model that gives the same
+    // samples (on by default; off to check that claim against the full emulator). A core
+    // without such a model ignores it.
+    virtual void allowResting(bool /*allowed*/) {}
+    // Whether the last sample came from that cheaper model.
+    virtual bool resting() const { return false; }
 };
 
 }  // namespace vorn

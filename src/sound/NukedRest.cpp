@@ -1,0 +1,125 @@
+// Stepping a resting Nuked OPL3 chip: phases, feedback, the left mix and the counters.
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "sound/NukedRest.h"
+
+#include <algorithm>
+#include <array>
+
+namespace vorn {
+
+namespace {
+
+constexpr int opl2Slots = 18;
+constexpr int opl2Channels = 9;
+constexpr int firstLateSlot = 15;  // the emulator mixes the left channel before these
+constexpr uint8_t rhythmEnable = 0x20;
+constexpr uint8_t lastOpl2Waveform = 3;
+// Twice the frequency multiplier of each MULT register value, as the emulator holds it.
+constexpr std::array<uint8_t, 16> multiplierTimesTwo = {1,  2,  4,  6,  8,  10, 12, 14,
+                                                        16, 18, 20, 20, 24, 24, 30, 30};
+
+void updateFeedback(opl3_slot& slot) {
+    const uint8_t feedback = slot.channel->fb;
+    slot.fbmod =
+        feedback != 0 ? static_cast<int16_t>((slot.prout + slot.out) >> (9 - feedback)) : 0;
+    slot.prout = slot.out;
+}
+
+uint16_t vibratoFrequency(const opl3_slot& slot, const opl3_chip& chip) {
+    const uint16_t frequency = slot.channel->f_num;
+    if (!slot.reg_vib) {
+        return frequency;
+    }
+    int range = (frequency >> 7) & 7;
+    if (!(chip.vibpos & 3)) {
+        range = 0;
+    } else if (chip.vibpos & 1) {
+        range >>= 1;
+    }
+    range >>= chip.vibshift;
+    if (chip.vibpos & 4) {
+        range = -range;
+    }
+    return static_cast<uint16_t>(frequency + range);
+}
+
+void advancePhase(opl3_slot& slot, const opl3_chip& chip) {
+    const uint32_t base = (uint32_t{vibratoFrequency(slot, chip)} << slot.channel->block) >> 1;
+    slot.pg_phase += (base * multiplierTimesTwo[slot.reg_mult]) >> 1;
+}
+
+// At full attenuation only the sine's sign survives the exponent table.
+void updateRestingOutput(opl3_slot& slot) {
+    const auto phase = static_cast<uint16_t>((slot.pg_phase >> 9) + *slot.mod);
+    slot.out = slot.reg_wf == 0 && (phase & 0x200) ? int16_t{-1} : int16_t{0};
+}
+
+void stepSlot(opl3_slot& slot, const opl3_chip& chip) {
+    updateFeedback(slot);
+    advancePhase(slot, chip);
+    updateRestingOutput(slot);
+}
+
+int32_t mixLeft(const opl3_chip& chip) {
+    int32_t mix = 0;
+    for (const opl3_channel& channel : chip.channel) {
+        int16_t sum = 0;
+        for (const int16_t* out : channel.out) {
+            sum = static_cast<int16_t>(sum + *out);
+        }
+        mix += static_cast<int16_t>(sum & channel.cha);
+    }
+    return mix;
+}
+
+void advanceCounters(opl3_chip& chip) {
+    if (chip.noise & 1) {
+        chip.noise ^= 0x800302;
+    }
+    chip.noise >>= 1;
+    if ((chip.timer & 0x3f) == 0x3f) {
+        chip.tremolopos = static_cast<uint8_t>((chip.tremolopos + 1) % 210);
+    }
+    const int tremoloRamp = chip.tremolopos < 105 ? chip.tremolopos : 210 - chip.tremolopos;
+    chip.tremolo = static_cast<uint8_t>(tremoloRamp >> chip.tremoloshift);
+    if ((chip.timer & 0x3ff) == 0x3ff) {
+        chip.vibpos = static_cast<uint8_t>((chip.vibpos + 1) & 7);
+    }
+    ++chip.timer;
+    ++chip.writebuf_samplecnt;
+}
+
+bool slotAtRest(const opl3_slot& slot, uint8_t offState) {
+    return slot.key == 0 && slot.eg_gen == offState && slot.reg_wf <= lastOpl2Waveform;
+}
+
+}  // namespace
+
+bool nukedChipAtRest(const opl3_chip& chip, uint8_t offState) {
+    if ((chip.rhy & rhythmEnable) || chip.newm) {
+        return false;
+    }
+    const bool slotsAtRest =
+        std::all_of(std::begin(chip.slot), std::end(chip.slot),
+                    [offState](const opl3_slot& s) { return slotAtRest(s, offState); });
+    // The OPL3's second bank is out of an OPL2's reach; its phases are not stepped here.
+    const bool secondBankStill =
+        std::all_of(std::begin(chip.channel) + opl2Channels, std::end(chip.channel),
+                    [](const opl3_channel& c) { return c.f_num == 0; });
+    return slotsAtRest && secondBankStill;
+}
+
+int16_t generateRestingSample(opl3_chip& chip) {
+    for (int i = 0; i < firstLateSlot; ++i) {
+        stepSlot(chip.slot[i], chip);
+    }
+    const int32_t mix = mixLeft(chip);
+    chip.mixbuff[0] = mix;
+    for (int i = firstLateSlot; i < opl2Slots; ++i) {
+        stepSlot(chip.slot[i], chip);
+    }
+    advanceCounters(chip);
+    return static_cast<int16_t>(std::clamp<int32_t>(mix, INT16_MIN, INT16_MAX));
+}
+
+}  // namespace vorn

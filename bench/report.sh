@@ -141,8 +141,7 @@ work="$(mktemp -d)"
 echo "playing the desktop game three times ($seconds s per CPU figure) ..."
 read -r menu_cpu board_cpu first_picture peak threads < <(measure_game "" "")
 read -r quiet_menu_cpu quiet_board_cpu _ _ _ < <(measure_game "" "--nosound")
-read -r _ _ _ soft_peak soft_threads < <(measure_game \
-    "SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0" "")
+read -r _ _ _ gl_peak gl_threads < <(measure_game "SDL_RENDER_DRIVER=opengl" "")
 
 # --- Vedez and the sound, from their own benchmarks.
 move="$("$build/bench/bench_opponent" --benchmark_filter='^ComputerMove/lateGame/level4/' 2>/dev/null |
@@ -156,7 +155,7 @@ echo "  CPU while waiting for a board click:  $board_cpu % of one core (goal bel
 echo "    the same with --nosound:            $quiet_menu_cpu % and $quiet_board_cpu %"
 echo "  start to first picture:               $first_picture s (without the game's own $game_wait_seconds s wait)"
 echo "  peak memory (VmHWM):                  $peak MB, $threads threads (goal below 40 MB)"
-echo "    with SDL's software renderer:       $soft_peak MB, $soft_threads threads"
+echo "    with SDL_RENDER_DRIVER=opengl:      $gl_peak MB, $gl_threads threads"
 echo "  Vedez's level-4 late-game move:       ${move:-not measured} median (goal below 0.5 ms)"
 echo "  audio latency:"
 while IFS= read -r line; do

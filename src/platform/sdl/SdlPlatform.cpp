@@ -106,6 +106,11 @@ SdlPlatform::SdlPlatform(FileLocations files, SdlOptions options)
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         failWithSdlError("cannot open the display");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    // A 640 x 480 picture redrawn only when it changes needs no GPU: SDL's software renderer
+    // scales it in a few milliseconds, where loading a GL driver costs some 80 MB and a
+    // thread per core. SDL_RENDER_DRIVER in the environment still chooses another renderer.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const int scale = options_.scale > 0 ? options_.scale : largestFittingScale();
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
     if (options_.fullscreen)

@@ -14,6 +14,32 @@ constexpr int opl2Channels = 9;
 constexpr int firstLateSlot = 15;  // the emulator mixes the left channel before these
 constexpr uint8_t rhythmEnable = 0x20;
 constexpr uint8_t lastOpl2Waveform = 3;
+// The emulator's envelope state of a released operator (its envelope_gen_num_release).
+constexpr uint8_t releaseState = 4;
+// From this attenuation on the exponent table gives nothing but the sign: the envelope
+// shifts the table's 12-bit values 12 places or more.
+constexpr int16_t signOnlyAttenuation = 0x180;
+constexpr int16_t fullAttenuation = 0x1ff;
+// The emulator's envelope step tables: per rate, which pattern of steps and how far the
+// chip's timer is shifted for it; per pattern, rate fraction and timer phase, the step.
+constexpr std::array<std::array<std::array<uint8_t, 8>, 4>, 3> envelopeSteps = {{
+    {{{0, 0, 0, 0, 0, 0, 0, 0},
+      {0, 0, 0, 0, 0, 0, 0, 0},
+      {0, 0, 0, 0, 0, 0, 0, 0},
+      {0, 0, 0, 0, 0, 0, 0, 0}}},
+    {{{0, 1, 0, 1, 0, 1, 0, 1},
+      {0, 1, 0, 1, 1, 1, 0, 1},
+      {0, 1, 1, 1, 0, 1, 1, 1},
+      {0, 1, 1, 1, 1, 1, 1, 1}}},
+    {{{1, 1, 1, 1, 1, 1, 1, 1},
+      {2, 2, 1, 1, 1, 1, 1, 1},
+      {2, 2, 1, 1, 2, 2, 1, 1},
+      {2, 2, 2, 2, 2, 2, 1, 1}}},
+}};
+constexpr std::array<uint8_t, 16> envelopeStepPattern = {0, 1, 1, 1, 1, 1, 1, 1,
+                                                         1, 1, 1, 1, 1, 1, 2, 2};
+constexpr std::array<int8_t, 16> envelopeTimerShift = {0, 11, 10, 9, 8, 7, 6,  5,
+                                                       4, 3,  2,  1, 0, 0, -1, -2};
 // Twice the frequency multiplier of each MULT register value, as the emulator holds it.
 constexpr std::array<uint8_t, 16> multiplierTimesTwo = {1,  2,  4,  6,  8,  10, 12, 14,
                                                         16, 18, 20, 20, 24, 24, 30, 30};
@@ -54,9 +80,38 @@ void updateRestingOutput(opl3_slot& slot) {
     slot.out = slot.reg_wf == 0 && (phase & 0x200) ? int16_t{-1} : int16_t{0};
 }
 
-void stepSlot(opl3_slot& slot, const opl3_chip& chip) {
+uint8_t envelopeIncrement(const opl3_slot& slot, const opl3_chip& chip) {
+    const int rateHigh = slot.eg_rate >> 2;
+    const int rateLow = slot.eg_rate & 3;
+    const auto& steps = envelopeSteps[envelopeStepPattern[rateHigh]][rateLow];
+    const int shift = envelopeTimerShift[rateHigh];
+    if (shift <= 0) {
+        return static_cast<uint8_t>(steps[chip.timer & 7] << -shift);
+    }
+    if ((chip.timer & ((1 << shift) - 1)) != 0) {
+        return 0;
+    }
+    return steps[(chip.timer >> shift) & 7];
+}
+
+// An operator still releasing, though already too faint to be heard beyond its sign.
+void advanceRelease(opl3_slot& slot, const opl3_chip& chip, uint8_t offState) {
+    if (slot.eg_gen != releaseState) {
+        return;
+    }
+    slot.eg_inc = envelopeIncrement(slot, chip);
+    if (slot.eg_rout >= fullAttenuation) {
+        slot.eg_gen = offState;
+        slot.eg_rout = fullAttenuation;
+        return;
+    }
+    slot.eg_rout = static_cast<int16_t>(slot.eg_rout + slot.eg_inc);
+}
+
+void stepSlot(opl3_slot& slot, const opl3_chip& chip, uint8_t offState) {
     updateFeedback(slot);
     advancePhase(slot, chip);
+    advanceRelease(slot, chip, offState);
     updateRestingOutput(slot);
 }
 
@@ -90,7 +145,9 @@ void advanceCounters(opl3_chip& chip) {
 }
 
 bool slotAtRest(const opl3_slot& slot, uint8_t offState) {
-    return slot.key == 0 && slot.eg_gen == offState && slot.reg_wf <= lastOpl2Waveform;
+    const bool silentEnvelope = slot.eg_gen == offState || (slot.eg_gen == releaseState &&
+                                                            slot.eg_rout >= signOnlyAttenuation);
+    return slot.key == 0 && silentEnvelope && slot.reg_wf <= lastOpl2Waveform;
 }
 
 }  // namespace
@@ -109,14 +166,14 @@ bool nukedChipAtRest(const opl3_chip& chip, uint8_t offState) {
     return slotsAtRest && secondBankStill;
 }
 
-int16_t generateRestingSample(opl3_chip& chip) {
+int16_t generateRestingSample(opl3_chip& chip, uint8_t offState) {
     for (int i = 0; i < firstLateSlot; ++i) {
-        stepSlot(chip.slot[i], chip);
+        stepSlot(chip.slot[i], chip, offState);
     }
     const int32_t mix = mixLeft(chip);
     chip.mixbuff[0] = mix;
     for (int i = firstLateSlot; i < opl2Slots; ++i) {
-        stepSlot(chip.slot[i], chip);
+        stepSlot(chip.slot[i], chip, offState);
     }
     advanceCounters(chip);
     return static_cast<int16_t>(std::clamp<int32_t>(mix, INT16_MIN, INT16_MAX));

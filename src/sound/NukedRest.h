@@ -1,9 +1,9 @@
 // A Nuked OPL3 chip at rest, stepped without running the full emulator.
 // SPDX-License-Identifier: GPL-2.0-or-later
 //
-// Once every operator has released to full attenuation, the emulator's work per sample is
-// almost all wasted: the envelopes no longer move and every operator's output is the
-// sign of its sine, -1 in the negative half-wave and 0 otherwise. The chip is still not
+// Once every operator has released far enough, the emulator's work per sample is almost
+// all wasted: every operator's output is the sign of its sine, -1 in the negative
+// half-wave and 0 otherwise, and all that moves are the last releases. The chip is still not
 // quite silent (phases keep turning at the last frequency, so the output wanders by a
 // few units) and its free-running counters (tremolo, vibrato, noise) keep counting, and
 // all of that shapes the next note. These functions step exactly that part of the chip,
@@ -19,14 +19,14 @@ extern "C" {
 
 namespace vorn {
 
-// Whether `chip` is at rest: no operator keyed, every one in the envelope state `offState`
-// (the state a reset leaves it in), no rhythm section, and only OPL2 waveforms and voices
-// in use. While this holds and no register is written, `generateRestingSample` stands in
-// for the emulator.
+// Whether `chip` is at rest: no operator keyed, every one either in the envelope state
+// `offState` (the state a reset leaves it in) or releasing below hearing, no rhythm
+// section, and only OPL2 waveforms and voices in use. While this holds and no register is written,
+// `generateRestingSample` stands in for the emulator.
 bool nukedChipAtRest(const opl3_chip& chip, uint8_t offState);
 
 // The next left-channel sample of a chip at rest, advancing it exactly as the emulator
 // would.
-int16_t generateRestingSample(opl3_chip& chip);
+int16_t generateRestingSample(opl3_chip& chip, uint8_t offState);
 
 }  // namespace vorn

@@ -62,7 +62,7 @@ public:
 
     void generate(int16_t* out, std::size_t count) override {
         for (std::size_t i = 0; i < count; ++i) {
-            out[i] = resting_ ? generateRestingSample(*chip_) : generateEmulated();
+            out[i] = resting_ ? generateRestingSample(*chip_, offState_) : generateEmulated();
         }
     }
 

@@ -42,7 +42,8 @@ void addClearedChip(WriteStream& stream) {
 
 // What the game writes: the title tune, the computer's move sweep after a short silence,
 // and after a long one (longer than the slowest release of the tunes' instruments, about
-// ten seconds) the tune of a won match.
+// ten seconds, so that the chip also rests with every operator fully released) the tune
+// of a won match.
 WriteStream gameSounds() {
     SoundOptions unplayed;
     unplayed.noSound = true;
@@ -69,8 +70,9 @@ WriteStream gameSounds() {
 
 // Everything the resting model steps besides the phases: deep tremolo and vibrato on
 // both operators, feedback, a frequency left turning after key-off, a lone write that
-// keeps the chip silent, and the rhythm section's noise once the chip has rested.
-WriteStream modulatedVoiceAndRhythm() {
+// keeps the chip silent, a slow release keyed again while the chip rests (its attack
+// starts from wherever the release had got to), and the rhythm section's noise.
+WriteStream modulatedVoicesAndRhythm() {
     WriteStream stream;
     addClearedChip(stream);
     auto at = [&stream](double seconds, std::initializer_list<std::pair<int, int>> writes) {
@@ -91,12 +93,26 @@ WriteStream modulatedVoiceAndRhythm() {
              {0xC0, 0x0C},
              {0xA0, 0x57},
              {0xB0, 0x35}});
+    at(0.0, {{0x22, 0x01},
+             {0x25, 0x01},
+             {0x42, 0x3F},
+             {0x45, 0x00},
+             {0x62, 0xF0},
+             {0x65, 0xC0},
+             {0x82, 0x06},
+             {0x85, 0x06},
+             {0xC2, 0x01},
+             {0xA2, 0x41}});
+    at(0.1, {{0xB2, 0x2E}});
     at(0.4, {{0xB0, 0x15}});  // key off; the voice keeps its pitch
+    at(0.5, {{0xB2, 0x0E}});  // a release of some four seconds
     at(2.0, {{0xA1, 0x80}});  // a write that changes nothing heard
     at(2.9, {{0xB0, 0x35}});  // the same note again, far into the rest
     at(3.2, {{0xB0, 0x11}});
-    at(5.0, {{0x51, 0x00}, {0x71, 0xF0}, {0x91, 0x0F}, {0xA7, 0x20}, {0xB7, 0x0A}, {0xBD, 0xE1}});
-    at(5.3, {{0xBD, 0xC0}});
+    at(4.2, {{0xB2, 0x2E}});  // while its release still runs, below hearing
+    at(4.3, {{0xB2, 0x0E}});
+    at(9.0, {{0x51, 0x00}, {0x71, 0xF0}, {0x91, 0x0F}, {0xA7, 0x20}, {0xB7, 0x0A}, {0xBD, 0xE1}});
+    at(9.3, {{0xBD, 0xC0}});
     return stream;
 }
 
@@ -166,8 +182,8 @@ TEST_P(RestingChip, SoundsSampleForSampleAsTheFullEmulatorAndRestsInTheSilences)
 
 INSTANTIATE_TEST_SUITE_P(Streams, RestingChip,
                          testing::Values(StreamCase{"gameSounds_nuked", gameSounds, OplCore::nuked},
-                                         StreamCase{"modulatedVoiceAndRhythm_nuked",
-                                                    modulatedVoiceAndRhythm, OplCore::nuked},
+                                         StreamCase{"modulatedVoicesAndRhythm_nuked",
+                                                    modulatedVoicesAndRhythm, OplCore::nuked},
                                          StreamCase{"gameSounds_mame", gameSounds, OplCore::mame}),
                          streamCaseName);
 

@@ -1,5 +1,6 @@
-// How fast each OPL core renders the game's sound: a second of three voices held, and a
-// second of the move sweep's stream of writes, per core.
+// How fast each OPL core renders the game's sound: a second of three voices held, a
+// second of the move sweep's stream of writes, and a second of the silence after a
+// chord (the chip at rest, or kept on the full emulator), per core.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <benchmark/benchmark.h>
 
@@ -74,10 +75,35 @@ void sweepWrites(benchmark::State& state, OplCore core) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// The chord released, and rendered from well after its last release has faded.
+void restingChip(benchmark::State& state, OplCore core, bool restingAllowed) {
+    FmCard card(core, selectPort, dataPort);
+    card.allowChipResting(restingAllowed);
+    holdChord(card);
+    for (uint8_t voice = 0; voice < 3; ++voice) {
+        card.writeRegister(static_cast<uint8_t>(0xB0 + voice), 10, nsAtSample(4096));
+    }
+    int64_t renderedSamples = 0;
+    for (int second = 0; second < 12; ++second) {
+        renderOneSecond(card, state, renderedSamples);
+    }
+    state.SetItemsProcessed(0);
+    for (auto _ : state) {
+        renderOneSecond(card, state, renderedSamples);
+    }
+    state.counters["realtime_x"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["resting"] = card.chipResting() ? 1 : 0;
+}
+
 BENCHMARK_CAPTURE(heldChord, nuked, OplCore::nuked)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(heldChord, mame, OplCore::mame)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(sweepWrites, nuked, OplCore::nuked)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(sweepWrites, mame, OplCore::mame)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(restingChip, nuked, OplCore::nuked, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(restingChip, nukedFullEmulator, OplCore::nuked, false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(restingChip, mame, OplCore::mame, true)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vorn

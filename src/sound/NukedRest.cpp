@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 namespace vorn {
 
@@ -115,9 +116,10 @@ void stepSlot(opl3_slot& slot, const opl3_chip& chip, uint8_t offState) {
     updateRestingOutput(slot);
 }
 
+// The second bank's channels add nothing while at rest (see `nukedChipAtRest`).
 int32_t mixLeft(const opl3_chip& chip) {
     int32_t mix = 0;
-    for (const opl3_channel& channel : chip.channel) {
+    for (const opl3_channel& channel : std::span(chip.channel).first<opl2Channels>()) {
         int16_t sum = 0;
         for (const int16_t* out : channel.out) {
             sum = static_cast<int16_t>(sum + *out);
@@ -159,10 +161,13 @@ bool nukedChipAtRest(const opl3_chip& chip, uint8_t offState) {
     const bool slotsAtRest =
         std::all_of(std::begin(chip.slot), std::end(chip.slot),
                     [offState](const opl3_slot& s) { return slotAtRest(s, offState); });
-    // The OPL3's second bank is out of an OPL2's reach; its phases are not stepped here.
+    // The OPL3's second bank is out of an OPL2's reach: standing still and silent, it is
+    // neither stepped nor mixed here.
     const bool secondBankStill =
         std::all_of(std::begin(chip.channel) + opl2Channels, std::end(chip.channel),
-                    [](const opl3_channel& c) { return c.f_num == 0; });
+                    [](const opl3_channel& c) { return c.f_num == 0; }) &&
+        std::all_of(std::begin(chip.slot) + opl2Slots, std::end(chip.slot),
+                    [](const opl3_slot& s) { return s.out == 0; });
     return slotsAtRest && secondBankStill;
 }
 

@@ -8,7 +8,11 @@
 // few units) and its free-running counters (tremolo, vibrato, noise) keep counting, and
 // all of that shapes the next note. These functions step exactly that part of the chip,
 // in the emulator's own order, so that the samples and the state it leaves behind are
-// the ones the emulator itself would have produced, at a fifth of its cost.
+// the ones the emulator itself would have produced, at a sixth of its cost.
+//
+// This mirrors the emulator's internals as libadplug carries them (Nuked OPL3 1.7.4); the
+// sound tests render the same writes both ways and compare every sample, so a library
+// with a different core fails them rather than changing what is heard.
 #pragma once
 
 #include <cstdint>

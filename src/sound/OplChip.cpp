@@ -41,7 +41,7 @@ constexpr uint8_t lastWaveformRegister = 0xF5;
 // stretch a fast frequency sweep; the card in front of this chip already spaces writes
 // by the real bus settle time.
 //
-// A chip whose voices have all died away is stepped by the much cheaper resting model
+// A chip whose voices have all faded below hearing is stepped by the cheaper resting model
 // (sound/NukedRest.h), which yields the same samples; any register write hands it back
 // to the full emulator, which looks again after `restCheckSamples`.
 class NukedOpl2 : public OplChip {

@@ -112,7 +112,8 @@ measure_game() {
     window_id="$(xdotool search --sync --name '^vorn$' | head -n 1)"
     xdotool key Escape # ends the title tune
     wait_for_trace 1 'menu ready'
-    sleep 1
+    # The title tune's last note still fades for some 7 s; the chip idles only after it.
+    sleep 8
     menu_cpu="$(cpu_percent)"
 
     for letter in a b c; do

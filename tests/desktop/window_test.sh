@@ -11,7 +11,6 @@ set -uo pipefail
 vorn="$1"
 data_dir="$2"
 skip_status=77
-screen_geometry=1024x768x24
 
 for tool in xvfb-run xdotool import convert compare; do
     if ! command -v "$tool" >/dev/null; then
@@ -20,26 +19,9 @@ for tool in xvfb-run xdotool import convert compare; do
     fi
 done
 
-# Without a display, start again on a virtual X server of our own.
-if [ -z "${WINDOW_TEST_INSIDE_XVFB:-}" ]; then
-    export WINDOW_TEST_INSIDE_XVFB=1
-    # Each run looks for a free display from its own number, so that tests started at the
-    # same moment do not race for the same one.
-    exec xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 $screen_geometry" "$0" "$@"
-fi
-
-export SDL_AUDIODRIVER=dummy
-work="$(mktemp -d)"
-vorn_pid=""
-
-cleanup() {
-    if [ -n "$vorn_pid" ] && kill -0 "$vorn_pid" 2>/dev/null; then
-        kill "$vorn_pid"
-        wait "$vorn_pid" 2>/dev/null
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/../support/desktop_run.sh"
+# A fatal error must end the run at once, not wait for someone to close a message box.
+export VORN_NO_MESSAGE_BOX=1
 
 fail() {
     echo "FAILED: $*" >&2

@@ -12,7 +12,7 @@ set -uo pipefail
 vorn="$1"
 data_dir="$2"
 skip_status=77
-source "$(dirname "${BASH_SOURCE[0]}")/desktop_run.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/desktop_run.sh"
 
 command -v xdotool >/dev/null || {
     echo "skipped: xdotool is not installed (see .ci/packages.txt)"

@@ -1,4 +1,4 @@
-# Shared by the platform's window tests (sourced first): a virtual X server, a scratch
+# Shared by the window tests (sourced first): a virtual X server, a scratch
 # folder and the vorn process under test, stopped and removed with the folder at the end.
 # SPDX-License-Identifier: GPL-2.0-or-later
 

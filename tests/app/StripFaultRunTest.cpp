@@ -28,6 +28,10 @@ struct StripFault {
     const char* message;         // what the line on stderr says
 };
 
+void PrintTo(const StripFault& fault, std::ostream* out) {
+    *out << fault.what;
+}
+
 std::string readText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

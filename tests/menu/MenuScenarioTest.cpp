@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -387,6 +388,10 @@ struct LevelCase {
     PaletteEntry high;  // attribute 8
     PaletteEntry low;   // attribute 7
 };
+
+void PrintTo(const LevelCase& c, std::ostream* out) {
+    *out << c.clicks << " clicks, level " << c.level;
+}
 
 class LevelField : public MenuScenario, public ::testing::WithParamInterface<LevelCase> {};
 

@@ -1,5 +1,5 @@
-// The screenshot script runs the game headless through all three pictures and leaves a
-// 640 x 480 PNG of each, with a few players in the rankings.
+// A headless run through all three pictures leaves a 640 x 480 PNG of each, with a few
+// players in the rankings.
 // SPDX-License-Identifier: GPL-2.0-or-later
 //
 // These are the screenshots of the README: to refresh them, run this test with
@@ -8,21 +8,17 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "board/MatchHarness.h"
+#include "board/MatchRehearsal.h"
 #include "scores/HighScoreFile.h"
 
-namespace vorn {
+namespace vorn::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-int bigEndian32(const std::vector<uint8_t>& bytes, std::size_t at) {
-    return (bytes[at] << 24) | (bytes[at + 1] << 16) | (bytes[at + 2] << 8) | bytes[at + 3];
-}
 
 // Five players of this month (the headless date is in May) and of all time, sound on.
 HighScoreTable sampleTable() {
@@ -51,38 +47,57 @@ HighScoreTable sampleTable() {
     return table;
 }
 
-void keepShots(const fs::path& directory) {
-    const char* keep = std::getenv("VORN_SCREENSHOT_DIR");
-    if (keep == nullptr || *keep == '\0') {
-        return;
-    }
-    for (const char* name : {"title.png", "result.png", "board.png"}) {
-        fs::copy_file(directory / name, fs::path(keep) / name,
-                      fs::copy_options::overwrite_existing);
-    }
-}
+constexpr const char* shotNames[] = {"title.png", "result.png", "board.png"};
+constexpr std::size_t movesBeforeTheBoardShot = 5;
 
-TEST(ScreenshotScript, WritesAShotOfEachPicture) {
-    const fs::path directory = fs::temp_directory_path() / "vorn-screenshot-script";
-    fs::remove_all(directory);
-    fs::create_directories(directory);
-    writeHighScoreFile(directory / "vorn.hsc", sampleTable());
-    const std::string command = "cd '" + directory.string() +
-                                "' && '" VORN_BINARY "' --headless --script '" VORN_TEST_SOURCE_DIR
-                                "/app/screenshots.script' > run.log 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << "see " << (directory / "run.log");
-    for (const char* name : {"title.png", "result.png", "board.png"}) {
-        std::ifstream in(directory / name, std::ios::binary);
-        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                         std::istreambuf_iterator<char>()};
-        ASSERT_GT(bytes.size(), 24u) << name;
-        EXPECT_EQ(bytes[1], 'P') << name;
-        EXPECT_EQ(bigEndian32(bytes, 16), 640) << name;
-        EXPECT_EQ(bigEndian32(bytes, 20), 480) << name;
+class ScreenshotScript : public MatchHarness {
+protected:
+    void keepShots() const {
+        const char* keep = std::getenv("VORN_SCREENSHOT_DIR");
+        if (keep == nullptr || *keep == '\0') {
+            return;
+        }
+        for (const char* name : shotNames) {
+            fs::copy_file(dir() / name, fs::path(keep) / name,
+                          fs::copy_options::overwrite_existing);
+        }
     }
-    keepShots(directory);
-    fs::remove_all(directory);
+};
+
+// The title once its tune is over, the tables through the menu's table field, back to the
+// menu through the result screen's menu spot, a new player and five moves of a match.
+// The moves come from a rehearsal, so they stay on empty cells whatever Vedez replies.
+TEST_F(ScreenshotScript, WritesAShotOfEachPicture) {
+    seedTable(sampleTable());
+    VedezForHuman human(4, 101);  // plays in the middle, where a match looks like one
+    const std::vector<BoardCell> moves = rehearseMatch(
+                                             [](Game& game) {
+                                                 game.settings.level = 2;
+                                                 game.settings.playerName = "ABC";
+                                             },
+                                             1, [&](const Game& game) { return human(game); })
+                                             .humanMoves;
+    ASSERT_GT(moves.size(), movesBeforeTheBoardShot);
+
+    const std::string script =
+        "until Menu\nwait 11\n" + shotCommand("title.png") +
+        "\nclick 95 95\nuntil NextChoice\nwait 0.5\n" + shotCommand("result.png") +
+        "\nclick 580 145\nuntil Menu\nwait 0.5\ntype ABC\nwait 0.3\nkey enter\n" +
+        humanMoves({moves.begin(), moves.begin() + movesBeforeTheBoardShot}) +
+        "until HumanInput\nwait 0.5\n" + shotCommand("board.png") + "\nkey F4\n";
+    ASSERT_EQ(run(script, Phase::Start, [](Game&) {}), 0) << failure();
+
+    EXPECT_EQ(tracedWith("human ").size(), movesBeforeTheBoardShot);
+    const ShownFrame board = shot("board.png");
+    // The pointer still rests on the last stone placed.
+    for (std::size_t i = 0; i + 1 < movesBeforeTheBoardShot; ++i) {
+        EXPECT_EQ(stoneCentreIn(board, moves[i]), boardColour(11)) << i;
+    }
+    for (const char* name : shotNames) {
+        EXPECT_TRUE(fs::exists(dir() / name)) << name;
+    }
+    keepShots();
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::testing

@@ -82,6 +82,42 @@ inline RehearsedMatch rehearseMatch(const std::function<void(Game&)>& prepare, u
     return rehearsed;
 }
 
+// The game reseeds its generator at every match start; with an injected source that reseed
+// has no effect, so this source restarts `SequenceRandom(seeds[k])` for the k-th match
+// instead, each match drawing what a rehearsal with that seed draws. A new match shows as
+// a board with fewer stones than at the draw before (the scoring draws on the full board).
+class MatchByMatchRandom {
+public:
+    MatchByMatchRandom(const Game& game, std::vector<uint64_t> seeds)
+        : game_(&game), seeds_(std::move(seeds)), random_(seeds_.at(0)) {}
+
+    double operator()() {
+        const int stones = stoneCount(game_->board);
+        if (stones < stonesAtLastDraw_ && match_ + 1 < seeds_.size()) {
+            random_ = SequenceRandom(seeds_[++match_]);
+        }
+        stonesAtLastDraw_ = stones;
+        return random_();
+    }
+
+private:
+    static int stoneCount(const Board& board) {
+        int count = 0;
+        for (int x = 1; x <= Board::columns; ++x) {
+            for (int y = 1; y <= Board::rows; ++y) {
+                count += board.at(x, y) != CellEmpty ? 1 : 0;
+            }
+        }
+        return count;
+    }
+
+    const Game* game_;
+    std::vector<uint64_t> seeds_;
+    std::size_t match_ = 0;
+    int stonesAtLastDraw_ = 0;
+    SequenceRandom random_;
+};
+
 // A human who never builds anything: the first empty cell of a sparse grid (every third
 // column and row) from the bottom right, so no two human stones ever stand side by side and
 // the match stays clear of the boxes at the top left.

@@ -26,7 +26,7 @@ void setUpFirstRun(Game& game) {
     HighScoreTable& table = game.table;
     game.settings.playerName = table.row(1).name;
     table.row(1).savedLevel = 2;
-    table.soundSetting = 2;
+    table.soundSetting = soundSettingOn;
 }
 
 // The monthly ranking starts afresh in a new month; months compare as "MM" only, so the
@@ -49,7 +49,7 @@ Phase loadAndResetTables(Game& game) {
     loadHighScoreTable(game);
     HighScoreTable& table = game.table;
     clearPerRunFields(table);
-    if (table.soundSetting == 1) {
+    if (table.soundSetting == soundSettingOff) {
         game.sound.tuneProgressBarDone = 1;  // no progress bar while sound is off
     }
     if (table.storedMonth.empty()) {

@@ -5,6 +5,7 @@
 #include "board/Match.h"
 #include "board/MatchTrace.h"
 #include "opponent/Opponent.h"
+#include "sound/Sound.h"
 
 namespace vorn {
 
@@ -113,7 +114,7 @@ Phase announceDraw(Game& game) {
 }
 
 Phase endMatch(Game& game) {
-    if (game.match.humanWon == 1 && game.table.soundSetting == 2) {
+    if (game.match.humanWon == 1 && soundIsOn(game)) {
         playTune(game, TuneId::humanWinsTune);
     }
     // The scoring works with the lowered level and raises it again before the result screen.

@@ -6,6 +6,7 @@
 #include "app/Game.h"
 #include "board/FiveScan.h"
 #include "board/Match.h"
+#include "sound/Sound.h"
 
 namespace vorn {
 
@@ -33,15 +34,11 @@ constexpr std::array<PixelOffset, 19> shadingOffsets{{
     {4, 5},  {4, 6},  {3, 6}, {2, 6}, {2, 7}, {1, 7}, {0, 7}, {-1, 7}, {-2, 7},
 }};
 
-// FM registers of voice 0 used by the sound effects.
-constexpr int32_t frequencyLowRegister = 160;
-constexpr int32_t keyOnRegister = 176;
+// The sound effects play on voice 0.
 // Key on, block 3, frequency high bits 2.
 constexpr int32_t keyOnBlock3 = 46;
 constexpr int32_t darkToneFrequency = 220;
 constexpr int32_t redToneFrequency = 100;
-
-constexpr int32_t soundOn = 2;
 
 struct Pixel {
     int x;
@@ -58,19 +55,9 @@ double secondsSince(double t0, double now) {
     return now >= t0 ? now - t0 : now + secondsPerDay - t0;
 }
 
-bool soundIsOn(const Game& game) {
-    return game.table.soundSetting == soundOn;
-}
-
-void keyOffVoices(Game& game) {
-    for (int32_t reg = 176; reg <= 178; ++reg) {
-        writeFmRegister(game, reg, 0);
-    }
-}
-
 void soundTone(Game& game, int32_t frequency) {
-    writeFmRegister(game, frequencyLowRegister, frequency);
-    writeFmRegister(game, keyOnRegister, keyOnBlock3);
+    writeFmRegister(game, fmFrequencyLowRegister, frequency);
+    writeFmRegister(game, fmKeyOnBlockRegister, keyOnBlock3);
 }
 
 // A falling sweep whose writes go as fast as the loop runs, until the clock next ticks.
@@ -82,7 +69,7 @@ void playMoveSound(Game& game) {
             break;
         }
     }
-    keyOffVoices(game);
+    silenceFmVoices(game);
 }
 
 // A falling sweep of one step per clock tick, for about two seconds.
@@ -98,7 +85,7 @@ void playWinSound(Game& game) {
             break;
         }
     }
-    keyOffVoices(game);
+    silenceFmVoices(game);
 }
 
 // The blink's own stone: no cursor handling and no shading, filled from just left of the
@@ -146,7 +133,7 @@ bool blinkPause(Game& game, double seconds) {
 
 bool blinkPhase(Game& game, BoardCell winningStone, int radius, int colour, int32_t tone,
                 double pauseSeconds) {
-    keyOffVoices(game);
+    silenceFmVoices(game);
     if (soundIsOn(game)) {
         soundTone(game, tone);
     }

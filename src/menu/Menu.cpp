@@ -17,8 +17,6 @@ namespace {
 constexpr double repeatDelaySeconds = 0.2;
 constexpr int64_t hundredthsPerDay = 8'640'000;
 constexpr int64_t repeatDelayHundredths = 20;
-constexpr int32_t soundOff = 1;
-constexpr int32_t soundOn = 2;
 constexpr uint8_t lowestHandledKey = 8;
 constexpr uint8_t enterKey = 13;
 
@@ -90,13 +88,13 @@ MenuNext showNextStoredPlayer(Game& game) {
 // Switching on programs the instruments (no tune plays); both directions save at once.
 void toggleSound(Game& game) {
     MouseState& mouse = game.menu.lastMouse;
-    if (game.table.soundSetting < soundOn) {
-        game.table.soundSetting = soundOn;
+    if (game.table.soundSetting < soundSettingOn) {
+        game.table.soundSetting = soundSettingOn;
         mouse.buttons = 0;
         programInstruments(game);
     }
     if (mouse.buttons == 1) {
-        game.table.soundSetting = soundOff;
+        game.table.soundSetting = soundSettingOff;
         mouse.buttons = 0;
     }
     saveHighScoreTable(game);
@@ -207,7 +205,7 @@ Phase phaseAfter(Game& game, MenuNext next) {
 
 Phase enterMenu(Game& game) {
     game.score.tableViewOnly = 0;
-    if (game.table.soundSetting == soundOn && game.menu.titleTunePlayed == 0) {
+    if (soundIsOn(game) && game.menu.titleTunePlayed == 0) {
         game.menu.titleTunePlayed = 1;
         playTune(game, TuneId::titleTune);
     }
@@ -261,10 +259,10 @@ void showLevelColours(Game& game) {
 }
 
 void showSoundColours(Game& game) {
-    if (game.table.soundSetting == soundOn) {
+    if (soundIsOn(game)) {
         setMark(game, soundOnMark, lit);
         setMark(game, soundOffMark, soundUnlit);
-    } else if (game.table.soundSetting < soundOn) {
+    } else if (game.table.soundSetting < soundSettingOn) {
         setMark(game, soundOffMark, lit);
         setMark(game, soundOnMark, soundUnlit);
     }

@@ -23,8 +23,12 @@ struct HighScoreEntry {
     bool operator==(const HighScoreEntry&) const = default;
 };
 
+// The values of `soundSetting`; a new file holds 0 until the start-up sets it.
+inline constexpr int32_t soundSettingOff = 1;
+inline constexpr int32_t soundSettingOn = 2;
+
 struct HighScoreTable {
-    int32_t soundSetting = 0;               // 1 off, 2 on; 0 only in a new file
+    int32_t soundSetting = 0;               // soundSettingOff or soundSettingOn
     std::string storedMonth;                // "" or two digits
     std::array<HighScoreEntry, 11> rows{};  // rows[1]..rows[10]; rows[0] unused
     HighScoreEntry& row(int i) { return rows.at(i); }

@@ -9,6 +9,7 @@
 #include "scores/Ranking.h"
 #include "scores/ResultLayout.h"
 #include "scores/Scores.h"
+#include "sound/Sound.h"
 
 namespace vorn {
 
@@ -75,7 +76,7 @@ void drawPlayerRow(Game& game, int i) {
 }
 
 void playTuneIfSoundOn(Game& game, TuneId tune) {
-    if (game.table.soundSetting == 2) {
+    if (soundIsOn(game)) {
         playTune(game, tune);
     }
 }

@@ -5,6 +5,7 @@
 #include "app/Game.h"
 #include "sound/FmCard.h"
 #include "sound/Sound.h"
+#include "sound/Tunes.h"
 
 namespace vorn {
 
@@ -116,9 +117,13 @@ void clearFmRegisters(Game& game) {
 }
 
 void silenceFmVoices(Game& game) {
-    for (int32_t reg = 0xB0; reg <= 0xB2; ++reg) {
-        writeFmRegister(game, reg, 0);
+    for (int32_t voice = 0; voice < tuneVoiceCount; ++voice) {
+        writeFmRegister(game, fmKeyOnBlockRegister + voice, 0);
     }
+}
+
+bool soundIsOn(const Game& game) {
+    return game.table.soundSetting == soundSettingOn;
 }
 
 }  // namespace vorn

@@ -39,6 +39,12 @@ void findFmBasePort(Game& game);
 // The base port a BLASTER value gives: the hexadecimal digits among the three characters
 // after its last upper-case "A", or 544 (0x220) when there are none or they read as zero.
 int32_t fmBasePortFromBlaster(std::optional<std::string_view> blaster);
+// Voice v's frequency low byte and its key-on/block/frequency-high byte.
+inline constexpr int32_t fmFrequencyLowRegister = 0xA0;
+inline constexpr int32_t fmKeyOnBlockRegister = 0xB0;
+
+// Whether the player has the music and the effects on.
+bool soundIsOn(const Game& game);
 // Only the low 8 bits of register and value reach the chip.
 void writeFmRegister(Game& game, int32_t reg, int32_t value);
 void clearFmRegisters(Game& game);

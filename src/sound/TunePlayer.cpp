@@ -11,8 +11,6 @@ namespace vorn {
 namespace {
 
 constexpr uint8_t escapeCode = 27;
-constexpr int32_t frequencyLowRegister = 0xA0;
-constexpr int32_t keyOnBlockRegister = 0xB0;
 constexpr int progressBarRow = 14;
 constexpr int progressBarColumn = 28;
 constexpr int progressBarCells = 25;
@@ -42,15 +40,9 @@ void keyOnNote(Game& game, const TuneNote& note) {
         if (!entry) {
             continue;  // an unknown name leaves this voice silent for the note
         }
-        writeFmRegister(game, frequencyLowRegister + voice, entry->lowByte);
-        writeFmRegister(game, keyOnBlockRegister + voice,
+        writeFmRegister(game, fmFrequencyLowRegister + voice, entry->lowByte);
+        writeFmRegister(game, fmKeyOnBlockRegister + voice,
                         voiceNote.octave * 4 + entry->keyOnAddend);
-    }
-}
-
-void keyOffVoices(Game& game) {
-    for (int voice = 0; voice < tuneVoiceCount; ++voice) {
-        writeFmRegister(game, keyOnBlockRegister + voice, 0);
     }
 }
 
@@ -67,7 +59,7 @@ void playNote(Game& game, const TuneNote& note) {
     const double startSeconds = platform.timeOfDay();
     keyOnNote(game, note);
     waitForNoteEnd(platform, startSeconds, note.durationSeconds);
-    keyOffVoices(game);
+    silenceFmVoices(game);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "platform/Frame.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "scores/HighScoreFile.h"
+#include "support/TraceDump.h"
 
 namespace vorn::testing {
 
@@ -176,7 +177,9 @@ protected:
         options.files.dataDirs = {VORN_DATA_DIR};
         options.files.saveDir = dir_;
         platform_ = std::make_unique<HeadlessPlatform>(options);
+        dump_ = std::make_unique<test::TraceDump>();
         platform_->setTraceSink([this](double seconds, std::string_view line) {
+            dump_->line(seconds, line);
             if (!line.starts_with("fm ")) {
                 trace_.emplace_back(line);
                 traceSeconds_.push_back(seconds);
@@ -253,6 +256,7 @@ protected:
 
 private:
     std::filesystem::path dir_;
+    std::unique_ptr<test::TraceDump> dump_;
     std::unique_ptr<HeadlessPlatform> platform_;
     std::unique_ptr<Game> game_;
     std::vector<std::string> trace_;

@@ -17,6 +17,7 @@
 #include "platform/Frame.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "scores/HighScoreFile.h"
+#include "support/TraceDump.h"
 
 namespace vorn {
 namespace {
@@ -135,8 +136,11 @@ protected:
         options.files.dataDirs = {VORN_DATA_DIR};
         options.files.saveDir = dir_;
         platform_ = std::make_unique<HeadlessPlatform>(options);
-        platform_->setTraceSink(
-            [this](double, std::string_view line) { trace_.emplace_back(line); });
+        dump_ = std::make_unique<vorn::test::TraceDump>();
+        platform_->setTraceSink([this](double seconds, std::string_view line) {
+            dump_->line(seconds, line);
+            trace_.emplace_back(line);
+        });
         game_ = std::make_unique<Game>(*platform_);
         game_->soundOptions.noSound = true;
         const int status = platform_->run([this] { return runPhaseLoop(*game_); });
@@ -168,6 +172,7 @@ protected:
     }
 
     std::filesystem::path dir_;
+    std::unique_ptr<vorn::test::TraceDump> dump_;
     std::unique_ptr<HeadlessPlatform> platform_;
     std::unique_ptr<Game> game_;
     std::vector<std::string> trace_;

@@ -15,6 +15,7 @@
 #include "app/Phase.h"
 #include "platform/Font.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "support/TraceDump.h"
 
 namespace vorn::testing {
 
@@ -103,7 +104,9 @@ protected:
         platform = std::make_unique<HeadlessPlatform>(options);
         platform->random().inject([randomValue] { return randomValue; });
         traces.clear();
+        dump = std::make_unique<test::TraceDump>();
         platform->setTraceSink([this](double seconds, std::string_view line) {
+            dump->line(seconds, line);
             traces.push_back({seconds, std::string(line)});
         });
         game = std::make_unique<Game>(*platform);
@@ -191,6 +194,7 @@ protected:
     const Screen& screen() const { return platform->screen(); }
 
     TemporaryFolder folder;
+    std::unique_ptr<test::TraceDump> dump;
     std::unique_ptr<HeadlessPlatform> platform;
     std::unique_ptr<Game> game;
     std::vector<TraceLine> traces;

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Game.h"
+#include "game/Game.h"
 #include "board/Board.h"
 #include "opponent/Opponent.h"
 #include "platform/headless/HeadlessPlatform.h"

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Game.h"
-#include "app/Picture.h"
-#include "board/Match.h"
+#include "game/Game.h"
+#include "game/Picture.h"
+#include "game/Match.h"
 #include "platform/ImageFile.h"
 #include "platform/headless/HeadlessPlatform.h"
 

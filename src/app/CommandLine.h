@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sound/Sound.h"
+#include "game/Sound.h"
 
 namespace vorn {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/Game.h"
-#include "app/Phase.h"
+#include "game/Game.h"
+#include "game/Phase.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlPlatform.h"
 

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/Game.h"
+#include "game/Game.h"
 #include "scores/HighScoreCodec.h"
 
 namespace vorn {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/Game.h"
+#include "game/Game.h"
 #include "scores/ScoreRules.h"
 
 namespace vorn {

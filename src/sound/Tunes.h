@@ -10,7 +10,7 @@
 #include <span>
 #include <string_view>
 
-#include "sound/Sound.h"
+#include "game/Sound.h"
 
 namespace vorn {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/PictureStrip.h"
+#include "game/PictureStrip.h"
 #include "pictures/Artwork.h"
 #include "platform/Font.h"
 #include "platform/Screen.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Game.h"
-#include "app/Picture.h"
-#include "app/PictureStrip.h"
+#include "game/Game.h"
+#include "game/Picture.h"
+#include "game/PictureStrip.h"
 #include "pictures/Artwork.h"
 #include "platform/Font.h"
 #include "platform/headless/HeadlessPlatform.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/PictureStrip.h"
+#include "game/PictureStrip.h"
 
 namespace vorn {
 namespace {

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Game.h"
-#include "app/Phase.h"
-#include "app/Picture.h"
-#include "app/PictureStrip.h"
+#include "game/Game.h"
+#include "game/Phase.h"
+#include "game/Picture.h"
+#include "game/PictureStrip.h"
 #include "board/Board.h"
 #include "platform/Font.h"
 #include "platform/Frame.h"

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Game.h"
-#include "app/Phase.h"
+#include "game/Game.h"
+#include "game/Phase.h"
 #include "board/Board.h"
 #include "board/MatchHarness.h"
 #include "opponent/Opponent.h"

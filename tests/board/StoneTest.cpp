@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "board/Match.h"
+#include "game/Match.h"
 #include "board/MatchHarness.h"
 
 namespace vorn::testing {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Game.h"
-#include "app/Phase.h"
+#include "game/Game.h"
+#include "game/Phase.h"
 #include "platform/Font.h"
 #include "platform/Frame.h"
 #include "platform/headless/HeadlessPlatform.h"

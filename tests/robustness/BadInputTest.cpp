@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "app/PictureStrip.h"
+#include "game/PictureStrip.h"
 #include "scores/HighScoreCodec.h"
 
 namespace vorn {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Picture.h"
+#include "game/Picture.h"
 #include "board/FiveScan.h"
-#include "board/Match.h"
+#include "game/Match.h"
 #include "board/MatchHarness.h"
 #include "board/MatchRehearsal.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/PictureStrip.h"
+#include "game/PictureStrip.h"
 #include "board/MatchHarness.h"
 #include "board/MatchRehearsal.h"
 #include "menu/MenuRules.h"

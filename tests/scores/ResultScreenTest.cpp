@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "ScoresPhaseFixture.h"
-#include "app/StartUp.h"
+#include "game/StartUp.h"
 #include "scores/HighScoreCodec.h"
 #include "scores/HighScoreFile.h"
 #include "scores/ScoreRules.h"
-#include "scores/Scores.h"
+#include "game/Scores.h"
 
 namespace vorn {
 namespace {

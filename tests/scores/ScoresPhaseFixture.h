@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "ScoresTestSupport.h"
-#include "app/Game.h"
-#include "app/Phase.h"
+#include "game/Game.h"
+#include "game/Phase.h"
 #include "platform/Font.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "support/TraceDump.h"

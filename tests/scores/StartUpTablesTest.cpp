@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "ScoresPhaseFixture.h"
-#include "app/StartUp.h"
+#include "game/StartUp.h"
 #include "scores/HighScoreCodec.h"
 #include "scores/HighScoreFile.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "board/Match.h"
+#include "game/Match.h"
 #include "sound/FmCard.h"
 #include "sound/RenderedGame.h"
 

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Game.h"
+#include "game/Game.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "sound/Sound.h"
+#include "game/Sound.h"
 #include "sound/WavFileReader.h"
 
 namespace vorn::test {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Game.h"
+#include "game/Game.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "sound/FmCard.h"
-#include "sound/Sound.h"
+#include "game/Sound.h"
 
 namespace vorn::test {
 

@@ -1,8 +1,8 @@
 // The human's move: wait for a left click on an empty cell and place the stone there.
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/Game.h"
-#include "board/Match.h"
-#include "board/MatchTrace.h"
+#include "game/Game.h"
+#include "game/Match.h"
+#include "game/MatchTrace.h"
 #include "platform/Mouse.h"
 
 namespace vorn {

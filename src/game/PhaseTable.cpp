@@ -2,13 +2,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <array>
 
-#include "app/Game.h"
-#include "app/Phase.h"
-#include "app/Picture.h"
-#include "app/StartUp.h"
-#include "board/Match.h"
-#include "menu/Menu.h"
-#include "scores/Scores.h"
+#include "game/Game.h"
+#include "game/Phase.h"
+#include "game/Picture.h"
+#include "game/StartUp.h"
+#include "game/Match.h"
+#include "game/Menu.h"
+#include "game/Scores.h"
 
 namespace vorn {
 

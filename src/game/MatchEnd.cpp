@@ -1,11 +1,11 @@
 // The computer's turn and the end of a match: the winner box, the closing remarks, the
 // hand-over to scoring.
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/Game.h"
-#include "board/Match.h"
-#include "board/MatchTrace.h"
+#include "game/Game.h"
+#include "game/Match.h"
+#include "game/MatchTrace.h"
 #include "opponent/Opponent.h"
-#include "sound/Sound.h"
+#include "game/Sound.h"
 
 namespace vorn {
 

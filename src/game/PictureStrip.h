@@ -14,7 +14,7 @@
 #include <span>
 #include <string_view>
 
-#include "app/Picture.h"
+#include "game/Picture.h"
 #include "platform/Screen.h"
 
 namespace vorn {

@@ -1,8 +1,8 @@
 // Start-up up to reading the month, and the quit sequence that F4 starts at any moment.
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/StartUp.h"
+#include "game/StartUp.h"
 
-#include "app/Game.h"
+#include "game/Game.h"
 
 namespace vorn {
 

@@ -3,13 +3,13 @@
 #include <string>
 #include <string_view>
 
-#include "app/Game.h"
-#include "app/Picture.h"
+#include "game/Game.h"
+#include "game/Picture.h"
 #include "scores/NumberText.h"
 #include "scores/Ranking.h"
 #include "scores/ResultLayout.h"
-#include "scores/Scores.h"
-#include "sound/Sound.h"
+#include "game/Scores.h"
+#include "game/Sound.h"
 
 namespace vorn {
 

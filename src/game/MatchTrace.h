@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/Game.h"
+#include "game/Game.h"
 
 namespace vorn {
 

@@ -1,14 +1,14 @@
 // The title menu: the name row, the level and sound marks, the six fields and the menu loop.
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "menu/Menu.h"
+#include "game/Menu.h"
 
 #include <cmath>
 
-#include "app/Game.h"
-#include "menu/MenuFlow.h"
+#include "game/Game.h"
+#include "game/MenuFlow.h"
 #include "menu/MenuRules.h"
 #include "scores/HighScoreTable.h"
-#include "sound/Sound.h"
+#include "game/Sound.h"
 
 namespace vorn {
 

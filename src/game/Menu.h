@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-#include "app/Phase.h"
+#include "game/Phase.h"
 
 namespace vorn {
 

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "board/Board.h"
-#include "board/MatchFlow.h"
+#include "game/MatchFlow.h"
 #include "menu/MenuState.h"
 #include "opponent/Opponent.h"
 #include "platform/Platform.h"
 #include "scores/HighScoreTable.h"
 #include "scores/ScoreState.h"
-#include "sound/Sound.h"
+#include "game/Sound.h"
 
 namespace vorn {
 

@@ -1,11 +1,11 @@
 // showPicture: the black-out, the four strips, the picture's palette and its frame lines.
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/Picture.h"
+#include "game/Picture.h"
 
 #include <memory>
 
-#include "app/Game.h"
-#include "app/PictureStrip.h"
+#include "game/Game.h"
+#include "game/PictureStrip.h"
 
 namespace vorn {
 

@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <string>
 
-#include "app/Game.h"
+#include "game/Game.h"
 #include "sound/FmCard.h"
-#include "sound/Sound.h"
+#include "game/Sound.h"
 #include "sound/Tunes.h"
 
 namespace vorn {

@@ -1,8 +1,8 @@
 // Opening a match and each human turn: startMatch, openMatch, startTurn.
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/Game.h"
-#include "board/Match.h"
-#include "board/MatchTrace.h"
+#include "game/Game.h"
+#include "game/Match.h"
+#include "game/MatchTrace.h"
 
 namespace vorn {
 

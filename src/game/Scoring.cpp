@@ -1,9 +1,9 @@
 // The Scoring phase: the stored-counter check, the match points and the final score.
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/Game.h"
+#include "game/Game.h"
 #include "scores/Ranking.h"
 #include "scores/ScoreRules.h"
-#include "scores/Scores.h"
+#include "game/Scores.h"
 
 namespace vorn {
 

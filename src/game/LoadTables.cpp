@@ -1,8 +1,8 @@
 // The LoadTables phase: the score file read at start-up, its per-run fields cleared, the
 // first run and a new month handled, and the file saved again.
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/Game.h"
-#include "app/StartUp.h"
+#include "game/Game.h"
+#include "game/StartUp.h"
 #include "scores/HighScoreTable.h"
 
 namespace vorn {

@@ -3,10 +3,10 @@
 #include <array>
 #include <cmath>
 
-#include "app/Game.h"
+#include "game/Game.h"
 #include "board/FiveScan.h"
-#include "board/Match.h"
-#include "sound/Sound.h"
+#include "game/Match.h"
+#include "game/Sound.h"
 
 namespace vorn {
 

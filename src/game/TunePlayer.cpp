@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <string>
 
-#include "app/Game.h"
-#include "sound/Sound.h"
+#include "game/Game.h"
+#include "game/Sound.h"
 #include "sound/Tunes.h"
 
 namespace vorn {

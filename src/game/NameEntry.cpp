@@ -1,7 +1,7 @@
 // Typing the player's name on the title menu: Enter, Backspace and the adding of characters.
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/Game.h"
-#include "menu/MenuFlow.h"
+#include "game/Game.h"
+#include "game/MenuFlow.h"
 #include "menu/MenuRules.h"
 
 namespace vorn {

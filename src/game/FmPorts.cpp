@@ -3,8 +3,8 @@
 #include <string>
 
 #include "game/Game.h"
-#include "sound/FmCard.h"
 #include "game/Sound.h"
+#include "sound/FmCard.h"
 #include "sound/Tunes.h"
 
 namespace vorn {

@@ -6,12 +6,12 @@
 
 #include "board/Board.h"
 #include "game/MatchFlow.h"
+#include "game/Sound.h"
 #include "menu/MenuState.h"
 #include "opponent/Opponent.h"
 #include "platform/Platform.h"
 #include "scores/HighScoreTable.h"
 #include "scores/ScoreState.h"
-#include "game/Sound.h"
 
 namespace vorn {
 
@@ -29,7 +29,7 @@ struct Game {
     OpponentState opponent;
     SoundState sound;
     SoundOptions soundOptions;  // from the command line, for installFmCard
-    std::string currentMonth;  // "01".."12", from the date at start-up
+    std::string currentMonth;   // "01".."12", from the date at start-up
     int exitCode = 0;
 };
 

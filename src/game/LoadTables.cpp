@@ -2,6 +2,7 @@
 // first run and a new month handled, and the file saved again.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "game/Game.h"
+#include "game/HighScoreSave.h"
 #include "game/StartUp.h"
 #include "scores/HighScoreTable.h"
 

@@ -4,8 +4,8 @@
 #include "game/Game.h"
 #include "game/Match.h"
 #include "game/MatchTrace.h"
-#include "opponent/Opponent.h"
 #include "game/Sound.h"
+#include "opponent/Opponent.h"
 
 namespace vorn {
 

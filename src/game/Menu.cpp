@@ -5,10 +5,11 @@
 #include <cmath>
 
 #include "game/Game.h"
+#include "game/HighScoreSave.h"
 #include "game/MenuFlow.h"
+#include "game/Sound.h"
 #include "menu/MenuRules.h"
 #include "scores/HighScoreTable.h"
-#include "game/Sound.h"
 
 namespace vorn {
 

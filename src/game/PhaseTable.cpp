@@ -3,49 +3,74 @@
 #include <array>
 
 #include "game/Game.h"
-#include "game/Phase.h"
-#include "game/Picture.h"
-#include "game/StartUp.h"
 #include "game/Match.h"
 #include "game/Menu.h"
+#include "game/Phase.h"
+#include "game/Picture.h"
 #include "game/Scores.h"
+#include "game/StartUp.h"
 
 namespace vorn {
 
 namespace {
 constexpr std::array<std::string_view, 21> phaseNames = {
-    "Start",       "LoadTables",   "Title",       "Menu",         "MatchSetup", "BoardScreen",
-    "Opening",     "TurnStart",    "HumanInput",  "ComputerTurn", "MoveShown",  "WinnerShown",
-    "LostMessage", "Draw",         "MatchEnd",    "Scoring",      "ResultScreen",
-    "ResultTable", "NextChoice",   "Quit",        "End",
+    "Start",       "LoadTables", "Title",      "Menu",         "MatchSetup",   "BoardScreen",
+    "Opening",     "TurnStart",  "HumanInput", "ComputerTurn", "MoveShown",    "WinnerShown",
+    "LostMessage", "Draw",       "MatchEnd",   "Scoring",      "ResultScreen", "ResultTable",
+    "NextChoice",  "Quit",       "End",
 };
 }  // namespace
 
-std::string_view phaseName(Phase phase) { return phaseNames.at(static_cast<std::size_t>(phase)); }
+std::string_view phaseName(Phase phase) {
+    return phaseNames.at(static_cast<std::size_t>(phase));
+}
 
 Phase runPhase(Game& game, Phase phase) {
     switch (phase) {
-        case Phase::Start: return startProgram(game);
-        case Phase::LoadTables: return loadAndResetTables(game);
-        case Phase::Title: showPicture(game, Picture::titlePicture); return Phase::Menu;
-        case Phase::Menu: return enterMenu(game);
-        case Phase::MatchSetup: return startMatch(game);
-        case Phase::BoardScreen: showPicture(game, Picture::boardPicture); return Phase::Opening;
-        case Phase::Opening: return openMatch(game);
-        case Phase::TurnStart: return startTurn(game);
-        case Phase::HumanInput: return readHumanMove(game);
-        case Phase::ComputerTurn: return computerTurn(game);
-        case Phase::MoveShown: return showComputerMove(game);
-        case Phase::WinnerShown: return showWinner(game);
-        case Phase::LostMessage: return showLostMessage(game);
-        case Phase::Draw: return announceDraw(game);
-        case Phase::MatchEnd: return endMatch(game);
-        case Phase::Scoring: return scoreMatch(game);
-        case Phase::ResultScreen: return showResultScreen(game);
-        case Phase::ResultTable: return showResultTables(game);
-        case Phase::NextChoice: return waitForNextChoice(game);
-        case Phase::Quit: return quitProgram(game);
-        case Phase::End: return Phase::End;
+        case Phase::Start:
+            return startProgram(game);
+        case Phase::LoadTables:
+            return loadAndResetTables(game);
+        case Phase::Title:
+            showPicture(game, Picture::titlePicture);
+            return Phase::Menu;
+        case Phase::Menu:
+            return enterMenu(game);
+        case Phase::MatchSetup:
+            return startMatch(game);
+        case Phase::BoardScreen:
+            showPicture(game, Picture::boardPicture);
+            return Phase::Opening;
+        case Phase::Opening:
+            return openMatch(game);
+        case Phase::TurnStart:
+            return startTurn(game);
+        case Phase::HumanInput:
+            return readHumanMove(game);
+        case Phase::ComputerTurn:
+            return computerTurn(game);
+        case Phase::MoveShown:
+            return showComputerMove(game);
+        case Phase::WinnerShown:
+            return showWinner(game);
+        case Phase::LostMessage:
+            return showLostMessage(game);
+        case Phase::Draw:
+            return announceDraw(game);
+        case Phase::MatchEnd:
+            return endMatch(game);
+        case Phase::Scoring:
+            return scoreMatch(game);
+        case Phase::ResultScreen:
+            return showResultScreen(game);
+        case Phase::ResultTable:
+            return showResultTables(game);
+        case Phase::NextChoice:
+            return waitForNextChoice(game);
+        case Phase::Quit:
+            return quitProgram(game);
+        case Phase::End:
+            return Phase::End;
     }
     return Phase::End;
 }

@@ -4,12 +4,13 @@
 #include <string_view>
 
 #include "game/Game.h"
+#include "game/HighScoreSave.h"
 #include "game/Picture.h"
+#include "game/Scores.h"
+#include "game/Sound.h"
 #include "scores/NumberText.h"
 #include "scores/Ranking.h"
 #include "scores/ResultLayout.h"
-#include "game/Scores.h"
-#include "game/Sound.h"
 
 namespace vorn {
 

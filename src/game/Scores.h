@@ -13,4 +13,9 @@ Phase showResultScreen(Game& game);   // ResultScreen -> ResultTable
 Phase showResultTables(Game& game);   // ResultTable -> NextChoice
 Phase waitForNextChoice(Game& game);  // NextChoice -> Quit, Title or MatchSetup
 
+// The game's rankings: `rankMonthly` works on the table in memory, `rankPlayer` reloads it
+// from the file first. Both set `highlightRow`.
+void rankMonthly(Game& game);
+void rankPlayer(Game& game);
+
 }  // namespace vorn

@@ -1,9 +1,10 @@
 // The Scoring phase: the stored-counter check, the match points and the final score.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "game/Game.h"
+#include "game/HighScoreSave.h"
+#include "game/Scores.h"
 #include "scores/Ranking.h"
 #include "scores/ScoreRules.h"
-#include "game/Scores.h"
 
 namespace vorn {
 

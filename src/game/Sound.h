@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "sound/Tunes.h"
+
 namespace vorn {
 
 struct Game;
@@ -32,16 +34,11 @@ struct SoundState {
 // to the platform. Called once, right after `findFmBasePort`.
 void installFmCard(Game& game, const SoundOptions& options);
 
-enum class TuneId { titleTune, humanWinsTune, tableShownTune, tableLeftTune };
-
 // Reads BLASTER and sets the three ports.
 void findFmBasePort(Game& game);
 // The base port a BLASTER value gives: the hexadecimal digits among the three characters
 // after its last upper-case "A", or 544 (0x220) when there are none or they read as zero.
 int32_t fmBasePortFromBlaster(std::optional<std::string_view> blaster);
-// Voice v's frequency low byte and its key-on/block/frequency-high byte.
-inline constexpr int32_t fmFrequencyLowRegister = 0xA0;
-inline constexpr int32_t fmKeyOnBlockRegister = 0xB0;
 
 // Whether the player has the music and the effects on.
 bool soundIsOn(const Game& game);

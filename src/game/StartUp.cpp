@@ -3,6 +3,7 @@
 #include "game/StartUp.h"
 
 #include "game/Game.h"
+#include "game/HighScoreSave.h"
 
 namespace vorn {
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <cmath>
 
-#include "game/Game.h"
 #include "board/FiveScan.h"
+#include "game/Game.h"
 #include "game/Match.h"
 #include "game/Sound.h"
 

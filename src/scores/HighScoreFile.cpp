@@ -1,4 +1,4 @@
-// Reading and crash-safe writing of vorn.hsc, and the game's load and save.
+// Reading and crash-safe writing of vorn.hsc at a given path.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "scores/HighScoreFile.h"
 
@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/Game.h"
+#include "platform/Platform.h"
 #include "scores/HighScoreCodec.h"
 
 namespace vorn {
@@ -184,20 +184,6 @@ void writeHighScoreFile(const std::filesystem::path& path, const HighScoreTable&
         throw;
     }
     syncFolderOf(path);
-}
-
-void loadHighScoreTable(Game& game) {
-    const QuitBindingOff noQuitWhileLoading(game.platform);
-    game.platform.trace("load");
-    // Read into a fresh table first, so a failed read leaves the memory image untouched.
-    HighScoreTable loaded = readHighScoreFile(game.platform.savePath("vorn.hsc"));
-    game.table = std::move(loaded);
-}
-
-void saveHighScoreTable(Game& game) {
-    const QuitBindingOff noQuitWhileSaving(game.platform);
-    game.platform.trace("save");
-    writeHighScoreFile(game.platform.savePath("vorn.hsc"), game.table);
 }
 
 }  // namespace vorn

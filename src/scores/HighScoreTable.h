@@ -1,4 +1,4 @@
-// The memory image of vorn.hsc and the operations that move it to and from the file.
+// The memory image of vorn.hsc.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
@@ -7,8 +7,6 @@
 #include <string>
 
 namespace vorn {
-
-struct Game;
 
 // Strings are code page 437 bytes, compared exactly.
 struct HighScoreEntry {
@@ -35,11 +33,5 @@ struct HighScoreTable {
     const HighScoreEntry& row(int i) const { return rows.at(i); }
     bool operator==(const HighScoreTable&) const = default;
 };
-
-// Replaces the whole table by the file's content (a missing file is created empty). The
-// F4 binding is off throughout. Fatal on a file that cannot be read.
-void loadHighScoreTable(Game& game);
-// Writes the table; the F4 binding is off throughout. Fatal on a file that cannot be written.
-void saveHighScoreTable(Game& game);
 
 }  // namespace vorn

@@ -38,9 +38,4 @@ PlayerRanking insertPlayerResult(HighScoreTable& table, const PlayerResult& resu
 // Gives each of the sixteen decoy flags a new random 0 or 1; the counter flags stay.
 void refillDecoyFlags(HighScoreTable& table, Random& random);
 
-// The game's rankings: `rankMonthly` works on the table in memory, `rankPlayer` reloads it
-// from the file first. Both set `highlightRow`.
-void rankMonthly(Game& game);
-void rankPlayer(Game& game);
-
 }  // namespace vorn

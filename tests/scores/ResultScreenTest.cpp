@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "ScoresPhaseFixture.h"
+#include "game/HighScoreSave.h"
+#include "game/Scores.h"
 #include "game/StartUp.h"
 #include "scores/HighScoreCodec.h"
 #include "scores/HighScoreFile.h"
 #include "scores/ScoreRules.h"
-#include "game/Scores.h"
 
 namespace vorn {
 namespace {

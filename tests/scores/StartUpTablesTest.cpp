@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ScoresPhaseFixture.h"
+#include "game/HighScoreSave.h"
 #include "game/StartUp.h"
 #include "scores/HighScoreCodec.h"
 #include "scores/HighScoreFile.h"

@@ -3,7 +3,7 @@
 #include "game/Game.h"
 #include "game/Match.h"
 #include "game/MatchTrace.h"
-#include "platform/Mouse.h"
+#include "board/BoardGeometry.h"
 
 namespace vorn {
 

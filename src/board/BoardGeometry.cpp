@@ -1,6 +1,6 @@
 // Conversion from a mouse position in pixels to a board cell.
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/Mouse.h"
+#include "board/BoardGeometry.h"
 
 #include <cmath>
 

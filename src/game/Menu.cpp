@@ -18,8 +18,7 @@ namespace {
 constexpr double repeatDelaySeconds = 0.2;
 constexpr int64_t hundredthsPerDay = 8'640'000;
 constexpr int64_t repeatDelayHundredths = 20;
-constexpr uint8_t lowestHandledKey = 8;
-constexpr uint8_t enterKey = 13;
+constexpr uint8_t lowestHandledKey = keycode::backspace;
 
 // The marks of the title picture: two level marks lit one by one, two sound marks of which
 // the active one is lit.
@@ -142,7 +141,7 @@ MenuNext handleClick(Game& game) {
     }
     if (clickedField(mouse) == MenuField::start) {
         game.menu.lastMouse.buttons = 0;
-        return handleMenuKey(game, enterKey);
+        return handleMenuKey(game, keycode::enter);
     }
     return MenuNext::pollAgain;
 }

@@ -8,8 +8,6 @@ namespace vorn {
 
 namespace {
 
-constexpr uint8_t enterKey = 13;
-constexpr uint8_t backspaceKey = 8;
 constexpr uint8_t firstPrintableKey = 32;
 constexpr std::size_t shortestName = 3;
 constexpr int refusalColumn = 31;
@@ -29,7 +27,7 @@ void moveToNameColumn(Game& game, std::size_t length) {
 uint8_t waitForKeyFromEnter(Game& game) {
     while (true) {
         const std::optional<uint8_t> code = readMenuKey(game);
-        if (code && *code >= enterKey) {
+        if (code && *code >= keycode::enter) {
             return *code;
         }
     }
@@ -88,11 +86,11 @@ MenuNext addTypedCharacter(Game& game, uint8_t code) {
 }
 
 MenuNext handleMenuKey(Game& game, uint8_t code) {
-    if (code == enterKey) {
+    if (code == keycode::enter) {
         return acceptName(game);
     }
     blankNameRow(game, false);
-    if (code == backspaceKey) {
+    if (code == keycode::backspace) {
         return removeTypedCharacter(game);
     }
     return addTypedCharacter(game, code);

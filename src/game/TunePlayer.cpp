@@ -10,7 +10,6 @@ namespace vorn {
 
 namespace {
 
-constexpr uint8_t escapeCode = 27;
 constexpr int progressBarRow = 14;
 constexpr int progressBarColumn = 28;
 constexpr int progressBarCells = 25;
@@ -30,7 +29,7 @@ double elapsedSeconds(double startSeconds, double nowSeconds) {
 // Takes at most one waiting key; true when it was Escape (any other key is dropped).
 bool escapeTaken(Platform& platform) {
     const std::optional<Key> key = platform.readKey();
-    return key && key->code == escapeCode;
+    return key && key->code == keycode::escape;
 }
 
 void keyOnNote(Game& game, const TuneNote& note) {

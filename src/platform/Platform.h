@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Input.h"
 #include "platform/Random.h"
 #include "platform/Screen.h"
 
@@ -38,32 +39,6 @@ class FatalError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
-
-// What `mouseRead` yields: buttons bit 0 left, bit 1 right, bit 2 middle; x 0..639, y 0..479.
-struct MouseState {
-    int32_t buttons = 0;
-    int32_t x = 0;
-    int32_t y = 0;
-};
-
-// One entry of the key buffer. `code` is the code page 437 character (Enter 13, Backspace 8,
-// Escape 27, Tab 9); extended keys (function and cursor keys) have code 0 and their PC scan
-// code in `scan`.
-struct Key {
-    uint8_t code = 0;
-    uint8_t scan = 0;
-};
-
-namespace scan {
-inline constexpr uint8_t F1 = 0x3B;  // F1..F10 are consecutive from here
-inline constexpr uint8_t F4 = 0x3E;
-inline constexpr uint8_t F11 = 0x85;
-inline constexpr uint8_t F12 = 0x86;
-inline constexpr uint8_t Up = 0x48;
-inline constexpr uint8_t Left = 0x4B;
-inline constexpr uint8_t Right = 0x4D;
-inline constexpr uint8_t Down = 0x50;
-}  // namespace scan
 
 // Something listening on I/O ports (the emulated FM card). `write` receives every byte sent
 // to one of the ports it was attached to, stamped with the platform's monotonic time, and

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "game/Match.h"
+#include "platform/Wait.h"
 #include "sound/AudioAnalysis.h"
 #include "sound/FmCard.h"
 #include "sound/RenderedGame.h"

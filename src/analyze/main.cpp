@@ -22,6 +22,11 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// The JSON gives the flags as 0 and 1, as the position file does.
+int flagValue(bool flag) {
+    return flag ? 1 : 0;
+}
+
 Json cellJson(const CandidateEntry& entry) {
     return {
         {"x", entry.x}, {"y", entry.y}, {"score", entry.score}, {"flags", entry.candidateFlags}};
@@ -34,7 +39,7 @@ const char* endName(ComputerMoveResult result, const MatchState& match) {
         case ComputerMoveResult::HumanFiveScan:
             return "humanFiveScan";
         case ComputerMoveResult::StonePlaced:
-            return match.computerWon == 1 ? "computerFive" : "none";
+            return match.computerWon ? "computerFive" : "none";
         case ComputerMoveResult::NoEmptyCell:
             break;
     }
@@ -69,13 +74,13 @@ Json reportJson(const Position& position, const MoveReport& report, ComputerMove
                       ? Json{{"x", match.lastX}, {"y", match.lastY}}
                       : Json(nullptr);
     out["end"] = endName(result, match);
-    out["humanWon"] = match.humanWon;
-    out["computerWon"] = match.computerWon;
-    out["computerWinFound"] = match.computerWinFound;
+    out["humanWon"] = flagValue(match.humanWon);
+    out["computerWon"] = flagValue(match.computerWon);
+    out["computerWinFound"] = flagValue(match.computerWinFound);
     out["fourBonusHold"] = match.fourBonusHold;
-    out["fullScanPending"] = opponent.fullScanPending;
-    out["threatGrowthSeen"] = opponent.threatGrowthSeen;
-    out["singleThreatSeen"] = opponent.singleThreatSeen;
+    out["fullScanPending"] = flagValue(opponent.fullScanPending);
+    out["threatGrowthSeen"] = flagValue(opponent.threatGrowthSeen);
+    out["singleThreatSeen"] = flagValue(opponent.singleThreatSeen);
     out["firstPassThreatTotal"] = opponent.firstPassThreatTotal;
     out["window"] = {match.searchMinX, match.searchMaxX, match.searchMinY, match.searchMaxY};
     return out;

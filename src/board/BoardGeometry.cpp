@@ -9,13 +9,13 @@ namespace vorn {
 namespace {
 
 int32_t cellIndex(int32_t pixel) {
-    return static_cast<int32_t>(std::floor((pixel - 2.0) / 20.0) + 1.0);
+    return static_cast<int32_t>(std::floor((pixel - 2.0) / cellPixels) + 1.0);
 }
 
 }  // namespace
 
-CellPosition pixelToCell(int32_t x, int32_t y) {
-    return CellPosition{cellIndex(x), cellIndex(y)};
+BoardCell pixelToCell(int32_t x, int32_t y) {
+    return BoardCell{cellIndex(x), cellIndex(y)};
 }
 
 }  // namespace vorn

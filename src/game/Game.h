@@ -5,7 +5,7 @@
 #include <string>
 
 #include "board/Board.h"
-#include "game/MatchFlow.h"
+#include "game/MatchProgress.h"
 #include "game/Sound.h"
 #include "menu/MenuState.h"
 #include "opponent/Opponent.h"
@@ -21,7 +21,7 @@ struct Game {
     Platform& platform;
     Board board;
     MatchState match;
-    MatchFlow flow;
+    MatchProgress progress;
     GameSettings settings;
     MenuState menu;
     HighScoreTable table;  // also holds `soundSetting`, saved with the table

@@ -1,9 +1,10 @@
 // The human's move: wait for a left click on an empty cell and place the stone there.
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include "board/BoardGeometry.h"
 #include "game/Game.h"
 #include "game/Match.h"
 #include "game/MatchTrace.h"
-#include "board/BoardGeometry.h"
+#include "platform/Wait.h"
 
 namespace vorn {
 
@@ -26,8 +27,7 @@ bool lastStoneIsComputers(const Game& game) {
 // Shows the computer's most recent stone (the opening stone too) in its normal red.
 void redrawComputersLastStone(Game& game) {
     if (lastStoneIsComputers(game)) {
-        game.match.stoneColour = 4;
-        drawStone(game);
+        showStone(game, game.match.lastStone(), StoneColour::computer);
         waitSeconds(game.platform, redrawPauseSeconds);
     }
 }
@@ -36,9 +36,8 @@ void redrawComputersLastStone(Game& game) {
 BoardCell waitForLeftClick(Game& game) {
     while (true) {
         const MouseState mouse = game.platform.mouseRead();
-        const CellPosition cell = pixelToCell(mouse.x, mouse.y);
         if (mouse.buttons == 1) {
-            return {cell.column, cell.row};
+            return pixelToCell(mouse.x, mouse.y);
         }
     }
 }
@@ -47,15 +46,20 @@ BoardCell waitForLeftClick(Game& game) {
 // the top of the next pass makes it red again.
 void flashRejectedClick(Game& game) {
     if (game.match.turnNumber > 2) {
-        game.match.stoneColour = 0;
+        game.progress.lastStoneColour = StoneColour::dark;
     }
     if (lastStoneIsComputers(game)) {
-        drawStone(game);
+        showStone(game, game.match.lastStone(), game.progress.lastStoneColour);
     }
     waitSeconds(game.platform, redrawPauseSeconds);
 }
 
 }  // namespace
+
+void showStone(Game& game, BoardCell cell, StoneColour colour) {
+    game.progress.lastStoneColour = colour;
+    drawStone(game.platform, cell, colour);
+}
 
 Phase readHumanMove(Game& game) {
     BoardCell cell;
@@ -74,11 +78,10 @@ Phase readHumanMove(Game& game) {
     MatchState& match = game.match;
     match.lastX = cell.x;
     match.lastY = cell.y;
-    match.stoneColour = 11;
-    drawStone(game);
+    showStone(game, cell, StoneColour::human);
     game.board.set(cell.x, cell.y, CellHuman);
-    game.flow.humanMoveX = cell.x;
-    game.flow.humanMoveY = cell.y;
+    game.progress.humanMoveX = cell.x;
+    game.progress.humanMoveY = cell.y;
     traceStone(game, "human", cell.x, cell.y);
     return Phase::ComputerTurn;
 }

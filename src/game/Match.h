@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include "board/Board.h"
 #include "game/Phase.h"
+#include "game/StoneDrawing.h"
 
 namespace vorn {
 
@@ -24,8 +26,8 @@ Phase endMatch(Game& game);          // MatchEnd -> Scoring
 // MoveShown otherwise.
 Phase finishComputerMove(Game& game);
 
-// Draws the stone at (lastX, lastY) in stoneColour.
-void drawStone(Game& game);
+// Draws a stone and keeps its colour in `MatchProgress::lastStoneColour`.
+void showStone(Game& game, BoardCell cell, StoneColour colour);
 
 // After a computer win: the win sound, then the five winning stones flash between dark and
 // red with tones until a left click or a key. Returns to `endMatch`.

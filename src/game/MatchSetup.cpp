@@ -28,9 +28,9 @@ Phase startMatch(Game& game) {
     match.searchMinY = Board::rows;
     match.searchMaxX = 0;
     match.searchMaxY = 0;
-    match.computerWinFound = 0;
-    match.humanWon = 0;
-    game.flow.ending = MatchEnding::None;
+    match.computerWinFound = false;
+    match.humanWon = false;
+    game.progress.ending = MatchEnding::None;
     game.board.clear();
     return Phase::BoardScreen;
 }
@@ -42,25 +42,22 @@ Phase openMatch(Game& game) {
     match.fourBonusHold = 0;
     // At levels 3 and 4 the computer opens every other match. Its stone is drawn by the
     // first human turn, and it does not widen the search window.
-    if (game.settings.level > 2 && match.computerStarts == 0) {
-        match.computerStarts = 1;
+    if (game.settings.level > 2 && !match.computerStarts) {
+        match.computerStarts = true;
         match.lastX = openingStone.x;
         match.lastY = openingStone.y;
         game.board.set(openingStone.x, openingStone.y, CellComputer);
-        match.stoneColour = 4;
+        game.progress.lastStoneColour = StoneColour::computer;
         traceStone(game, "computer", openingStone.x, openingStone.y);
     } else {
-        match.computerStarts = 0;
+        match.computerStarts = false;
     }
     return Phase::TurnStart;
 }
 
 Phase startTurn(Game& game) {
-    for (int i = 1; i <= 30; ++i) {
-        game.opponent.shortList[i].lookAheadTotal = 0;
-    }
-    game.opponent.shortListSize = 30;
-    game.match.computerWon = 0;
+    game.opponent.startTurn();
+    game.match.computerWon = false;
     ++game.match.turnNumber;
     return game.match.turnNumber > lastTurnOfFullBoard ? Phase::Draw : Phase::HumanInput;
 }

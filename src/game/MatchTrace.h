@@ -18,7 +18,7 @@ inline void traceStone(Game& game, std::string_view who, int32_t x, int32_t y) {
 
 // Records how the match ended and reports it as "end HOW".
 inline void noteEnding(Game& game, MatchEnding ending) {
-    game.flow.ending = ending;
+    game.progress.ending = ending;
     game.platform.trace("end " + std::string(endingName(ending)));
 }
 

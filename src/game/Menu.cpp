@@ -9,6 +9,7 @@
 #include "game/MenuFlow.h"
 #include "game/Sound.h"
 #include "menu/MenuRules.h"
+#include "platform/Wait.h"
 #include "scores/HighScoreTable.h"
 
 namespace vorn {
@@ -16,8 +17,6 @@ namespace vorn {
 namespace {
 
 constexpr double repeatDelaySeconds = 0.2;
-constexpr int64_t hundredthsPerDay = 8'640'000;
-constexpr int64_t repeatDelayHundredths = 20;
 constexpr uint8_t lowestHandledKey = keycode::backspace;
 
 // The marks of the title picture: two level marks lit one by one, two sound marks of which
@@ -35,18 +34,6 @@ constexpr PaletteEntry lit{63, 63, 0};
 constexpr PaletteEntry soundUnlit{15, 36, 27};
 constexpr PaletteEntry levelHighUnlit{63, 0, 33};
 constexpr PaletteEntry levelLowUnlit{63, 0, 30};
-
-// The clock reads whole hundredths since midnight, so a span across midnight wraps;
-// comparing in hundredths keeps "more than" exact despite binary rounding.
-int64_t hundredthsSince(double startSeconds, double nowSeconds) {
-    const int64_t elapsed = std::llround((nowSeconds - startSeconds) * 100.0);
-    return elapsed < 0 ? elapsed + hundredthsPerDay : elapsed;
-}
-
-void waitSinceMoreThan(Game& game, double startSeconds, int64_t hundredths) {
-    while (hundredthsSince(startSeconds, game.platform.timeOfDay()) <= hundredths) {
-    }
-}
 
 void showMenu(Game& game) {
     Screen& screen = game.platform.screen();
@@ -76,7 +63,7 @@ MenuNext showNextStoredPlayer(Game& game) {
     menu.playerRow = nextShownPlayerRow(game.table, menu.playerRow);
     const HighScoreEntry& entry = game.table.row(menu.playerRow);
     game.settings.playerName = entry.name;
-    game.match.computerStarts = 0;
+    game.match.computerStarts = false;
     menu.lastMouse.buttons = 0;
     game.score.runningScore = entry.savedRunningScore;
     game.settings.level = entry.savedLevel;
@@ -117,7 +104,7 @@ MenuNext handleClick(Game& game) {
     if (!game.table.row(1).name.empty()) {
         lookupPlayer(game);
     }
-    waitSinceMoreThan(game, startSeconds, repeatDelayHundredths);
+    waitMoreThanSince(game.platform, startSeconds, repeatDelaySeconds);
 
     const MouseState& mouse = game.menu.lastMouse;
     if (clickedField(mouse) == MenuField::name) {
@@ -205,8 +192,8 @@ Phase phaseAfter(Game& game, MenuNext next) {
 
 Phase enterMenu(Game& game) {
     game.score.tableViewOnly = 0;
-    if (soundIsOn(game) && game.menu.titleTunePlayed == 0) {
-        game.menu.titleTunePlayed = 1;
+    if (soundIsOn(game) && !game.menu.titleTunePlayed) {
+        game.menu.titleTunePlayed = true;
         playTune(game, TuneId::titleTune);
     }
     if (game.settings.playerName.empty()) {

@@ -73,7 +73,7 @@ MenuNext addTypedCharacter(Game& game, uint8_t code) {
     MenuState& menu = game.menu;
     appendToTypedName(menu, code);
     game.settings.playerName = trimBlanks(menu.typedName);
-    game.match.computerStarts = 0;
+    game.match.computerStarts = false;
     moveToNameColumn(game, menu.typedName.size());
     game.platform.screen().printText(menu.typedName, false);
     // A newly begun name starts at level 2 unless a stored row holds it.

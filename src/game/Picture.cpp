@@ -6,6 +6,7 @@
 
 #include "game/Game.h"
 #include "game/PictureStrip.h"
+#include "platform/Wait.h"
 
 namespace vorn {
 

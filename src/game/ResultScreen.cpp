@@ -8,6 +8,7 @@
 #include "game/Picture.h"
 #include "game/Scores.h"
 #include "game/Sound.h"
+#include "platform/Wait.h"
 #include "scores/NumberText.h"
 #include "scores/Ranking.h"
 #include "scores/ResultLayout.h"
@@ -82,20 +83,6 @@ void playTuneIfSoundOn(Game& game, TuneId tune) {
     }
 }
 
-// Ends on the left button alone, or on a key (consumed), which leaves the last read's
-// button state as it was and so counts as a click outside the spots.
-MouseState waitForClickOrKey(Platform& platform) {
-    for (;;) {
-        const MouseState mouse = platform.mouseRead();
-        if (mouse.buttons == 1) {
-            return mouse;
-        }
-        if (platform.readKey()) {
-            return mouse;
-        }
-    }
-}
-
 }  // namespace
 
 Phase showResultScreen(Game& game) {
@@ -128,6 +115,7 @@ Phase waitForNextChoice(Game& game) {
     // shows bring it back, and the hide on leaving hands the menu the count it expects.
     platform.mouseShow();
     platform.mouseShow();
+    // A key leaves the last reading's buttons as they were: a click outside the spots.
     const MouseState mouse = waitForClickOrKey(platform);
     const ResultSpot spot = resultSpotAt(mouse);
     if (spot == ResultSpot::quit) {
@@ -142,7 +130,7 @@ Phase waitForNextChoice(Game& game) {
         return Phase::Title;
     }
     game.score.tableViewOnly = 0;
-    if (game.match.humanWon == 0) {
+    if (!game.match.humanWon) {
         game.score.runningScore = 0;
     }
     return Phase::MatchSetup;

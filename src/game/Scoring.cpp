@@ -3,6 +3,7 @@
 #include "game/Game.h"
 #include "game/HighScoreSave.h"
 #include "game/Scores.h"
+#include "platform/Wait.h"
 #include "scores/Ranking.h"
 #include "scores/ScoreRules.h"
 
@@ -12,10 +13,10 @@ namespace {
 
 // A lost match ends the series: its points are counted from nothing.
 void cleanUpAfterComputerWin(Game& game) {
-    if (game.match.computerWon == 1) {
+    if (game.match.computerWon) {
         silenceFmVoices(game);
         game.score.runningScore = 0;
-        game.match.computerWon = 0;
+        game.match.computerWon = false;
     }
 }
 
@@ -24,22 +25,10 @@ void cleanUpAfterComputerWin(Game& game) {
 void checkAndAdvanceStoredCounter(Game& game) {
     ScoreState& score = game.score;
     if (storedCounterDisagrees(game.table, score.matchCounter)) {
-        score.tamperFlag = 1;
+        score.tamperFlag = true;
     }
     score.matchCounter = nextMatchCounter(score.matchCounter);
     storeCounter(game.table, score.matchCounter);
-}
-
-// Ends on the left button alone or on any key (consumed); nothing is drawn.
-void waitForAcknowledgment(Platform& platform) {
-    for (;;) {
-        if (platform.mouseRead().buttons == 1) {
-            return;
-        }
-        if (platform.readKey()) {
-            return;
-        }
-    }
 }
 
 int32_t randomDigit(Random& random) {
@@ -53,8 +42,9 @@ Phase scoreMatch(Game& game) {
     loadHighScoreTable(game);
     checkAndAdvanceStoredCounter(game);
     saveHighScoreTable(game);
-    if (game.match.humanWon == 1) {
-        waitForAcknowledgment(game.platform);
+    if (game.match.humanWon) {
+        // Any click or key acknowledges the win; nothing is drawn.
+        waitForClickOrKey(game.platform);
     }
 
     ScoreState& score = game.score;
@@ -64,7 +54,7 @@ Phase scoreMatch(Game& game) {
     score.runningScore = saturatingAdd(saturatingAdd(points, score.runningScore),
                                        randomDigit(game.platform.random()));
     score.finalScore =
-        saturatingAdd(withCheckDigit(score.runningScore), score.tamperFlag * tamperOffset);
+        saturatingAdd(withCheckDigit(score.runningScore), (score.tamperFlag ? tamperOffset : 0));
     game.settings.level += 1;
     game.platform.trace("score " + std::to_string(points) + " " +
                         std::to_string(score.runningScore) + " " +

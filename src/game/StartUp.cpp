@@ -20,7 +20,7 @@ Phase startProgram(Game& game) {
     // Whether a mouse driver answered is not examined: the program runs on either way.
     platform.mouseReset();
     platform.screen().setTextColour(textColourAtStart);
-    game.opponent.fullScanPending = 0;
+    game.opponent.forgetPendingFullScan();
     game.score.runningScore = 0;
     game.menu.playerRow = 1;
     game.settings.level = 2;

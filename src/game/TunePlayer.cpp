@@ -4,6 +4,7 @@
 
 #include "game/Game.h"
 #include "game/Sound.h"
+#include "platform/Wait.h"
 #include "sound/Tunes.h"
 
 namespace vorn {
@@ -15,17 +16,6 @@ constexpr int progressBarColumn = 28;
 constexpr int progressBarCells = 25;
 constexpr int progressBarColour = 5;
 constexpr int progressTextColour = 15;
-constexpr double secondsPerDay = 86400.0;
-// The clock reads in hundredths; this absorbs the rounding of their differences, so an
-// elapsed 0.20 counts as reaching a duration of 0.2.
-constexpr double clockRoundingSeconds = 1e-6;
-
-// The second reading minus the first, counted across midnight.
-double elapsedSeconds(double startSeconds, double nowSeconds) {
-    const double elapsed = nowSeconds - startSeconds;
-    return elapsed < 0 ? elapsed + secondsPerDay : elapsed;
-}
-
 // Takes at most one waiting key; true when it was Escape (any other key is dropped).
 bool escapeTaken(Platform& platform) {
     const std::optional<Key> key = platform.readKey();
@@ -45,19 +35,11 @@ void keyOnNote(Game& game, const TuneNote& note) {
     }
 }
 
-// A note lasts from its start reading until the clock reaches start plus its duration,
-// whatever the writes cost.
-void waitForNoteEnd(Platform& platform, double startSeconds, float durationSeconds) {
-    while (elapsedSeconds(startSeconds, platform.timeOfDay()) + clockRoundingSeconds <
-           durationSeconds) {
-    }
-}
-
 void playNote(Game& game, const TuneNote& note) {
     Platform& platform = game.platform;
     const double startSeconds = platform.timeOfDay();
     keyOnNote(game, note);
-    waitForNoteEnd(platform, startSeconds, note.durationSeconds);
+    waitReachingSince(platform, startSeconds, note.durationSeconds);
     silenceFmVoices(game);
 }
 

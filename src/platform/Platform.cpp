@@ -340,25 +340,4 @@ void Platform::setTraceSink(std::function<void(double seconds, std::string_view 
     traceSink_ = std::move(sink);
 }
 
-// --- Waiting ----------------------------------------------------------------------------
-
-// The reading restarts at 0 at midnight; each wrap adds a day to the later readings, so a
-// wait across midnight lasts as long as any other.
-void waitSeconds(Platform& platform, double seconds) {
-    const double start = platform.timeOfDay();
-    double previous = start;
-    double dayOffset = 0.0;
-    while (true) {
-        const double now = platform.timeOfDay();
-        if (now < previous)
-            dayOffset += 86'400.0;
-        previous = now;
-        // Readings are whole hundredths; the small margin keeps "more than" exact for
-        // durations given in hundredths, such as 0.11, despite binary rounding.
-        const double elapsedHundredths = std::round((now + dayOffset - start) * 100.0);
-        if (elapsedHundredths > seconds * 100.0 + 1e-6)
-            return;
-    }
-}
-
 }  // namespace vorn

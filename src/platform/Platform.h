@@ -233,10 +233,6 @@ private:
     std::function<void(double, std::string_view)> traceSink_;
 };
 
-// Busy-waits until the clock reads more than `seconds` after its first reading (or the
-// reading wraps past midnight, where the elapsed time is counted across the wrap).
-void waitSeconds(Platform& platform, double seconds);
-
 // Switches the F4 binding off for the lifetime of the guard (saves and loads), restoring
 // the previous state afterwards.
 class QuitBindingOff {

@@ -10,7 +10,7 @@ struct ScoreState {
     int32_t runningScore = 0;
     int32_t finalScore = 0;
     int32_t matchCounter = 0;  // 0..15, in memory only
-    int32_t tamperFlag = 0;
+    bool tamperFlag = false;
     int32_t highlightRow = 11;  // 1..10, 11 for none
     int32_t tableViewOnly = 0;
 };

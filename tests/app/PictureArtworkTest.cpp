@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardGeometry.h"
 #include "game/PictureStrip.h"
 #include "pictures/Artwork.h"
 #include "platform/Font.h"
@@ -166,8 +167,8 @@ TEST(BoardArtwork, NoStoneDiscHoldsAStoneColour) {
     const Canvas& board = picture(Picture::boardPicture);
     for (int cellX = 1; cellX <= 32; ++cellX) {
         for (int cellY = 1; cellY <= 24; ++cellY) {
-            const int centreX = 20 * cellX - 9;
-            const int centreY = 20 * cellY - 10;
+            const int centreX = cellCentre({cellX, cellY}).x;
+            const int centreY = cellCentre({cellX, cellY}).y;
             for (int dy = -8; dy <= 8; ++dy) {
                 for (int dx = -8; dx <= 8; ++dx) {
                     const int x = centreX + dx;

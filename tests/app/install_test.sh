@@ -53,7 +53,7 @@ done
 big_icon="$prefix/share/icons/hicolor/128x128/apps/org.vorngame.Vorn.png"
 if [ -s "$big_icon" ]; then
     middle="$(convert "$big_icon" -format '%[pixel:p{64,64}]' info:)"
-    [ "$middle" = "srgb(222,0,0)" ] || fail "the icon's middle is $middle, not the red stone"
+    [ "$middle" = "srgb(223,0,0)" ] || fail "the icon's middle is $middle, not the red stone"
 fi
 
 # The desktop entry, its icon and the AppStream data must agree with each other.

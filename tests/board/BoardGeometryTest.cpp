@@ -13,7 +13,7 @@ namespace {
 struct CellCase {
     const char* name;
     int x, y;
-    CellPosition cell;
+    BoardCell cell;
 };
 
 // Test listings show the case by its name.

@@ -13,11 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "board/Board.h"
+#include "board/BoardGeometry.h"
 #include "game/Game.h"
 #include "game/Phase.h"
 #include "game/Picture.h"
 #include "game/PictureStrip.h"
-#include "board/Board.h"
 #include "platform/Font.h"
 #include "platform/Frame.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -41,10 +42,10 @@ private:
 
 // The pixel at the middle of a board cell, where a click selects that cell.
 inline int cellCentreX(int x) {
-    return 20 * x - 9;
+    return cellCentre({x, 1}).x;
 }
 inline int cellCentreY(int y) {
-    return 20 * y - 10;
+    return cellCentre({1, y}).y;
 }
 
 inline std::string clickOn(BoardCell cell) {
@@ -91,8 +92,7 @@ inline ShownFrame readShot(const std::filesystem::path& path) {
 }
 
 inline uint32_t shownColour(PaletteEntry entry) {
-    return 0xFF000000u | (uint32_t{channel8(entry.red)} << 16) |
-           (uint32_t{channel8(entry.green)} << 8) | channel8(entry.blue);
+    return shownArgb(entry);
 }
 
 // How an attribute looks on the board picture.

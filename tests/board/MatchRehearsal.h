@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "game/Game.h"
-#include "game/Phase.h"
 #include "board/Board.h"
 #include "board/MatchHarness.h"
+#include "game/Game.h"
+#include "game/Phase.h"
 #include "opponent/Opponent.h"
 #include "platform/headless/HeadlessPlatform.h"
 
@@ -68,15 +68,15 @@ inline RehearsedMatch rehearseMatch(const std::function<void(Game&)>& prepare, u
             game.match.lastX = cell.x;
             game.match.lastY = cell.y;
             game.board.set(cell.x, cell.y, CellHuman);
-            game.flow.humanMoveX = cell.x;
-            game.flow.humanMoveY = cell.y;
+            game.progress.humanMoveX = cell.x;
+            game.progress.humanMoveY = cell.y;
             game.platform.trace("human " + std::to_string(cell.x) + " " + std::to_string(cell.y));
             rehearsed.humanMoves.push_back(cell);
             phase = Phase::ComputerTurn;
         }
         return 0;
     });
-    rehearsed.ending = game.flow.ending;
+    rehearsed.ending = game.progress.ending;
     rehearsed.board = game.board;
     rehearsed.computerStarts = game.match.computerStarts;
     return rehearsed;

@@ -8,6 +8,7 @@
 
 #include "HeadlessFixture.h"
 #include "platform/Clock.h"
+#include "platform/Wait.h"
 
 namespace vorn {
 namespace {

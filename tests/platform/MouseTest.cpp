@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "HeadlessFixture.h"
+#include "platform/Wait.h"
 
 namespace vorn {
 namespace {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/Wait.h"
 #include "sound/DroPlayback.h"
 #include "sound/SoundFixture.h"
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/Wait.h"
 #include "sound/SoundFixture.h"
 #include "sound/Tunes.h"
 

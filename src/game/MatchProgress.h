@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "board/Board.h"
+#include "game/StoneDrawing.h"
 
 namespace vorn {
 
@@ -17,7 +18,10 @@ enum class MatchEnding { None, ComputerFive, HumanFiveEvaluation, HumanFiveScan,
 // The trace word of an ending: "computerFive", "humanFiveEvaluation", "humanFiveScan", "draw".
 std::string_view endingName(MatchEnding ending);
 
-struct MatchFlow {
+struct MatchProgress {
+    // The colour the last stone was drawn in. A click on a taken cell in the first two turns
+    // draws the computer's last stone again in it, whatever turn it was drawn in.
+    StoneColour lastStoneColour = StoneColour::dark;
     int32_t humanMoveX = 0;  // the cell the human just clicked, for the computer's turn
     int32_t humanMoveY = 0;
     std::string winnerName;

@@ -72,8 +72,6 @@ Phase endMatch(Game& game) {
     if (game.match.humanWon && soundIsOn(game)) {
         playTune(game, TuneId::humanWinsTune);
     }
-    // The scoring works with the lowered level and raises it again before the result screen.
-    --game.settings.level;
     if (game.match.computerWon) {
         blinkWinningLine(game);
     }

@@ -55,7 +55,6 @@ Phase scoreMatch(Game& game) {
                                        randomDigit(game.platform.random()));
     score.finalScore =
         saturatingAdd(withCheckDigit(score.runningScore), (score.tamperFlag ? tamperOffset : 0));
-    game.settings.level += 1;
     game.platform.trace("score " + std::to_string(points) + " " +
                         std::to_string(score.runningScore) + " " +
                         std::to_string(score.finalScore));

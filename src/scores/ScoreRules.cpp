@@ -38,10 +38,12 @@ char checkDigitOf(const std::string& text) {
 
 }  // namespace
 
-int32_t matchPoints(int32_t lowered, int32_t turnNumber, bool humanWon, bool computerWinFound) {
+int32_t matchPoints(int32_t playingLevel, int32_t turnNumber, bool humanWon,
+                    bool computerWinFound) {
     // Widened, then held in range: no reachable match comes near the limits, but a counter
-    // wrapping round would turn a score negative.
-    const int64_t L = lowered;
+    // wrapping round would turn a score negative. The formula counts levels from one below
+    // the playing level.
+    const int64_t L = int64_t{playingLevel} - 1;
     const int64_t R = 301 - int64_t{turnNumber};
     const int64_t H = humanWon ? 1 : 0;
     const int64_t C = computerWinFound ? 1 : 0;

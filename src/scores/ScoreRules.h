@@ -12,9 +12,9 @@
 
 namespace vorn {
 
-// Points of one match. `lowered` is the level as the end of the match leaves it, one below
-// the playing level; `turnNumber` counts the human's turns (385 for a full board).
-int32_t matchPoints(int32_t lowered, int32_t turnNumber, bool humanWon, bool computerWinFound);
+// Points of one match at `playingLevel` (2..4); `turnNumber` counts the human's turns (385
+// for a full board).
+int32_t matchPoints(int32_t playingLevel, int32_t turnNumber, bool humanWon, bool computerWinFound);
 
 // `a + b`, held inside the 32-bit range instead of wrapping round to the other sign.
 int32_t saturatingAdd(int32_t a, int32_t b);

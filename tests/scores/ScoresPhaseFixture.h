@@ -116,7 +116,7 @@ protected:
     // A human win for "ABC" at playing level 3 in turn 20, as the end of the match leaves it.
     void finishMatchWonByHuman() {
         game->settings.playerName = "ABC";
-        game->settings.level = 2;
+        game->settings.level = 3;
         game->match.turnNumber = 20;
         game->match.humanWon = 1;
         game->match.computerWinFound = 0;
@@ -127,7 +127,7 @@ protected:
     // leaves it.
     void finishMatchWonByComputer() {
         finishMatchWonByHuman();
-        game->settings.level = 1;
+        game->settings.level = 2;
         game->match.humanWon = 0;
         game->match.computerWinFound = 1;
         game->match.computerWon = 1;

@@ -16,8 +16,8 @@ void clearPerRunFields(HighScoreTable& table) {
     for (int i = 1; i <= 10; ++i) {
         HighScoreEntry& row = table.row(i);
         row.savedRunningScore = 0;
-        row.flag1 = 0;
-        row.flag2 = 0;
+        row.firstCheckFlag = 0;
+        row.secondCheckFlag = 0;
     }
 }
 

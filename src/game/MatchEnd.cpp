@@ -18,11 +18,6 @@ void drawBox(Screen& screen, int left, int top, int right, int bottom) {
     screen.fillBox(left + 5, top + 5, right - 5, bottom - 5, boxInsideColour);
 }
 
-void printAt(Screen& screen, int row, int column, std::string_view text) {
-    screen.setTextPosition(row, column);
-    screen.printText(text, true);
-}
-
 }  // namespace
 
 std::string_view endingName(MatchEnding ending) {
@@ -44,7 +39,7 @@ std::string_view endingName(MatchEnding ending) {
 Phase showWinner(Game& game) {
     Screen& screen = game.platform.screen();
     drawBox(screen, 24, 20, 285, 60);
-    printAt(screen, 3, 6, "winner is: " + game.progress.winnerName.substr(0, winnerNameShown));
+    screen.printAt(3, 6, "winner is: " + game.progress.winnerName.substr(0, winnerNameShown));
     return Phase::MatchEnd;
 }
 
@@ -52,7 +47,7 @@ Phase showWinner(Game& game) {
 Phase showLostMessage(Game& game) {
     Screen& screen = game.platform.screen();
     drawBox(screen, 19, 15, 320, 65);
-    printAt(screen, 3, 5, "well, not one of my best days...");
+    screen.printAt(3, 5, "well, not one of my best days...");
     game.match.humanWon = true;
     game.match.computerWinFound = false;
     noteEnding(game, MatchEnding::HumanFiveScan);
@@ -61,7 +56,7 @@ Phase showLostMessage(Game& game) {
 
 // A full board is scored as a win for the human. Written straight over the board, no box.
 Phase announceDraw(Game& game) {
-    printAt(game.platform.screen(), 3, 3, "I never thought this would happen...");
+    game.platform.screen().printAt(3, 3, "I never thought this would happen...");
     game.match.computerWinFound = false;
     game.match.humanWon = true;
     noteEnding(game, MatchEnding::Draw);

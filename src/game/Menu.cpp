@@ -115,8 +115,8 @@ MenuNext handleClick(Game& game) {
     }
     showSoundColours(game);
     if (clickedField(mouse) == MenuField::table) {
-        game.score.tableViewOnly = 1;
-        game.score.highlightRow = 11;
+        game.score.tableViewOnly = true;
+        game.score.highlightRow = noHighlightRow;
         return MenuNext::showTable;
     }
     if (clickedField(mouse) == MenuField::quit) {
@@ -191,7 +191,7 @@ Phase phaseAfter(Game& game, MenuNext next) {
 }  // namespace
 
 Phase enterMenu(Game& game) {
-    game.score.tableViewOnly = 0;
+    game.score.tableViewOnly = false;
     if (soundIsOn(game) && !game.menu.titleTunePlayed) {
         game.menu.titleTunePlayed = true;
         playTune(game, TuneId::titleTune);

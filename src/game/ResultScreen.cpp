@@ -21,11 +21,6 @@ namespace {
 constexpr int normalColour = 15;
 constexpr int highlightColour = 8;
 
-void printAt(Screen& screen, int row, int column, std::string_view text) {
-    screen.setTextPosition(row, column);
-    screen.printText(text, true);
-}
-
 // A printed number: its text and one blank.
 std::string printedNumber(int32_t number) {
     return numberText(number) + " ";
@@ -35,15 +30,15 @@ void drawMonthlyRow(Game& game, int i) {
     Screen& screen = game.platform.screen();
     const HighScoreEntry& row = game.table.row(i);
     const int textRow = tableTextRow(i);
-    printAt(screen, textRow, rowNumberColumn(i), printedNumber(i));
-    printAt(screen, textRow, 37, ".");
+    screen.printAt(textRow, rowNumberColumn(i), printedNumber(i));
+    screen.printAt(textRow, 37, ".");
     if (i == game.score.highlightRow) {
         screen.setTextColour(highlightColour);
     }
     if (!row.monthName.empty()) {
-        printAt(screen, textRow, 15, std::string_view(row.monthName).substr(0, 12));
+        screen.printAt(textRow, 15, std::string_view(row.monthName).substr(0, 12));
     }
-    printAt(screen, textRow, rightAlignedColumn(row.monthScore, 33), printedNumber(row.monthScore));
+    screen.printAt(textRow, rightAlignedColumn(row.monthScore, 33), printedNumber(row.monthScore));
     screen.setTextColour(normalColour);
 }
 
@@ -67,13 +62,13 @@ void drawPlayerRow(Game& game, int i) {
     if (i == game.score.highlightRow) {
         screen.setTextColour(highlightColour);
     }
-    printAt(screen, textRow, 39, std::string_view(row.name).substr(0, 20));
+    screen.printAt(textRow, 39, std::string_view(row.name).substr(0, 20));
     // The column comes from the score as stored, before a best below 10 becomes 0.
     const int column = rightAlignedColumn(row.bestScore, 62);
     if (row.bestScore < 10) {
         row.bestScore = 0;
     }
-    printAt(screen, textRow, column, printedNumber(row.bestScore));
+    screen.printAt(textRow, column, printedNumber(row.bestScore));
     screen.setTextColour(normalColour);
 }
 
@@ -98,7 +93,7 @@ Phase showResultTables(Game& game) {
         drawMonthlyRow(game, i);
     }
     drawResultLine(game);
-    if (game.score.tableViewOnly == 0) {
+    if (!game.score.tableViewOnly) {
         rankPlayer(game);
     }
     saveHighScoreTable(game);
@@ -129,7 +124,7 @@ Phase waitForNextChoice(Game& game) {
     if (game.settings.playerName.size() < 3) {
         return Phase::Title;
     }
-    game.score.tableViewOnly = 0;
+    game.score.tableViewOnly = false;
     if (!game.match.humanWon) {
         game.score.runningScore = 0;
     }

@@ -145,7 +145,6 @@ public:
     // directories (only the --data-dir directory when one was given). Fatal if none.
     std::filesystem::path findDataFile(std::string_view name) const;
     std::filesystem::path savePath(std::string_view name) const;
-    const FileLocations& files() const { return files_; }
 
     // --- Random numbers ---------------------------------------------------------------
     Random& random() { return random_; }

@@ -12,14 +12,18 @@ namespace vorn {
 struct HighScoreEntry {
     std::string name;
     int32_t savedLevel = 0;
-    int32_t flag1 = 0;
-    int32_t flag2 = 0;
+    // Two of the twenty check flags (see `checkFlag`): decoys or bits of the match counter.
+    int32_t firstCheckFlag = 0;
+    int32_t secondCheckFlag = 0;
     int32_t savedRunningScore = 0;
     int32_t bestScore = 0;
     std::string monthName;
     int32_t monthScore = 0;
     bool operator==(const HighScoreEntry&) const = default;
 };
+
+// The result screen's highlight row when no row of the table is new.
+inline constexpr int32_t noHighlightRow = 11;
 
 // The values of `soundSetting`; a new file holds 0 until the start-up sets it.
 inline constexpr int32_t soundSettingOff = 1;

@@ -13,7 +13,6 @@ struct Game;
 class Random;
 
 // The row value that means "the result entered no row".
-inline constexpr int32_t noHighlightRow = 11;
 
 // Enters `score` under `name` below every monthly entry that is greater or equal; returns
 // the row it went to, or `noHighlightRow` when it was not above row 10.

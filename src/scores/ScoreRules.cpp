@@ -63,12 +63,12 @@ int32_t withCheckDigit(int32_t runningScore) {
 
 int32_t& checkFlag(HighScoreTable& table, int position) {
     HighScoreEntry& row = table.row(position / 2 + 1);
-    return position % 2 == 0 ? row.flag1 : row.flag2;
+    return position % 2 == 0 ? row.firstCheckFlag : row.secondCheckFlag;
 }
 
 int32_t checkFlag(const HighScoreTable& table, int position) {
     const HighScoreEntry& row = table.row(position / 2 + 1);
-    return position % 2 == 0 ? row.flag1 : row.flag2;
+    return position % 2 == 0 ? row.firstCheckFlag : row.secondCheckFlag;
 }
 
 bool isCounterFlag(int position) {

@@ -30,8 +30,8 @@ int32_t withCheckDigit(int32_t runningScore);
 // running score of 189999999 with the multiplier 3).
 inline constexpr int32_t tamperOffset = 6;
 
-// The twenty stored check flags as positions 0..19: position p is flag1 (p even) or flag2
-// (p odd) of row p / 2 + 1.
+// The twenty stored check flags as positions 0..19: position p is firstCheckFlag (p even) or
+// secondCheckFlag (p odd) of row p / 2 + 1.
 int32_t& checkFlag(HighScoreTable& table, int position);
 int32_t checkFlag(const HighScoreTable& table, int position);
 

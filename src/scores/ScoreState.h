@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "scores/HighScoreTable.h"
+
 namespace vorn {
 
 struct ScoreState {
@@ -11,8 +13,8 @@ struct ScoreState {
     int32_t finalScore = 0;
     int32_t matchCounter = 0;  // 0..15, in memory only
     bool tamperFlag = false;
-    int32_t highlightRow = 11;  // 1..10, 11 for none
-    int32_t tableViewOnly = 0;
+    int32_t highlightRow = noHighlightRow;  // 1..10, or none
+    bool tableViewOnly = false;
 };
 
 }  // namespace vorn

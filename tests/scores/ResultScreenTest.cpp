@@ -175,7 +175,7 @@ TEST_F(ScoresPhaseTest, ABestBelowTenIsShownAndKeptAsZeroInItsOwnColumn) {
     writeHighScoreFile(scoreFile(), stored);
     start("until NextChoice\nkey SPACE\n");
     loadHighScoreTable(*game);
-    game->score.tableViewOnly = 1;  // the menu's table view
+    game->score.tableViewOnly = true;  // the menu's table view
     game->score.highlightRow = 11;
     ASSERT_EQ(runScorePhases(Phase::ResultScreen), 0) << platform->failure();
 
@@ -203,7 +203,7 @@ TEST_F(ScoresPhaseTest, TheTableViewRanksNothingCutsLongNamesAndIsSilentWithSoun
     loadHighScoreTable(*game);
     game->settings.playerName = "abcde";
     game->score.finalScore = 41289;
-    game->score.tableViewOnly = 1;
+    game->score.tableViewOnly = true;
     game->score.highlightRow = 11;
     ASSERT_EQ(runScorePhases(Phase::ResultScreen), 0) << platform->failure();
 
@@ -250,7 +250,7 @@ TEST_P(NextChoiceTest, FollowsTheSpotsTheNameAndTheLastOutcome) {
     game->settings.playerName = c.playerName;
     game->match.humanWon = c.humanWon;
     game->score.runningScore = 500;
-    game->score.tableViewOnly = 1;
+    game->score.tableViewOnly = true;
     game->table.soundSetting = 2;
     game->sound.tuneProgressBarDone = 1;
     const int status = runGame([&] { reached = waitForNextChoice(*game); });

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "ScoresPhaseFixture.h"
+#include "game/Scores.h"
 #include "game/StartUp.h"
 #include "scores/HighScoreFile.h"
 #include "scores/ScoreRules.h"
-#include "game/Scores.h"
 
 namespace vorn {
 namespace {

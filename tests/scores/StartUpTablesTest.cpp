@@ -36,8 +36,8 @@ HighScoreTable tableOfAnEarlierRun(const std::string& storedMonth) {
         HighScoreEntry& row = table.row(i);
         row.name = "player" + std::to_string(i);
         row.savedLevel = 3;
-        row.flag1 = 1;
-        row.flag2 = 1;
+        row.firstCheckFlag = 1;
+        row.secondCheckFlag = 1;
         row.savedRunningScore = 100 * i;
         row.bestScore = 100000 - i;
         row.monthName = "month" + std::to_string(i);
@@ -92,8 +92,8 @@ TEST_P(RestartTest, ClearsTheRunFieldsAndTheMonthlyRankingOfAnotherMonthAndSaves
     for (int i = 1; i <= 10; ++i) {
         HighScoreEntry& row = expected.row(i);
         row.savedRunningScore = 0;
-        row.flag1 = 0;
-        row.flag2 = 0;
+        row.firstCheckFlag = 0;
+        row.secondCheckFlag = 0;
         if (!c.monthlyKept) {
             row.monthName.clear();
             row.monthScore = 0;

@@ -18,6 +18,8 @@
 #include "game/Phase.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "scores/HighScoreFile.h"
+#include "scores/HighScoreLock.h"
 
 namespace vorn {
 
@@ -155,6 +157,8 @@ int main(int argc, char** argv) {
     const bool desktop = !options.headless;
     try {
         const FileLocations files = fileLocations(options, argv[0]);
+        // Two copies that shared the file would each save over the other's results.
+        const HighScoreLock lock = lockHighScoreFile(files.saveDir / highScoreFileName);
         return desktop ? runDesktop(options, files) : runHeadless(options, files);
     } catch (const FatalError& error) {
         return reportFatalError(error.what(), desktop);

@@ -13,14 +13,14 @@ void loadHighScoreTable(Game& game) {
     const QuitBindingOff noQuitWhileLoading(game.platform);
     game.platform.trace("load");
     // Read into a fresh table first, so a failed read leaves the memory image untouched.
-    HighScoreTable loaded = readHighScoreFile(game.platform.savePath("vorn.hsc"));
+    HighScoreTable loaded = readHighScoreFile(game.platform.savePath(highScoreFileName));
     game.table = std::move(loaded);
 }
 
 void saveHighScoreTable(Game& game) {
     const QuitBindingOff noQuitWhileSaving(game.platform);
     game.platform.trace("save");
-    writeHighScoreFile(game.platform.savePath("vorn.hsc"), game.table);
+    writeHighScoreFile(game.platform.savePath(highScoreFileName), game.table);
 }
 
 }  // namespace vorn

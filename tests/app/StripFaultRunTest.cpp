@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/PictureStrip.h"
+#include "support/TempDir.h"
 
 namespace vorn {
 namespace {
@@ -40,9 +41,6 @@ std::string readText(const fs::path& path) {
 class StripFaultRun : public ::testing::TestWithParam<StripFault> {
 protected:
     void SetUp() override {
-        directory_ =
-            fs::temp_directory_path() / ("vorn-strip-fault-" + std::string(GetParam().what));
-        fs::remove_all(directory_);
         fs::create_directories(directory_ / "data");
         for (const Picture which :
              {Picture::titlePicture, Picture::boardPicture, Picture::resultPicture}) {
@@ -52,9 +50,8 @@ protected:
         }
         std::ofstream(directory_ / "title.script") << "until Menu\nkey F4\n";
     }
-    void TearDown() override { fs::remove_all(directory_); }
-
-    fs::path directory_;
+    vorn::test::TempDir folder_;
+    fs::path directory_ = folder_.path();
 };
 
 TEST_P(StripFaultRun, StopsWithTheFileAndTheFaultOnStderr) {

@@ -23,6 +23,7 @@
 #include "platform/Frame.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "scores/HighScoreFile.h"
+#include "support/TempDir.h"
 #include "support/TraceDump.h"
 
 namespace vorn::testing {
@@ -140,23 +141,10 @@ inline std::string textInShot(const ShownFrame& frame, uint32_t ink, uint32_t pa
 class MatchHarness : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        std::replace(name.begin(), name.end(), '/', '_');
-        dir_ = std::filesystem::temp_directory_path() / ("vorn_match_" + name);
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
         HighScoreTable table;
         table.soundSetting = 1;
         table.storedMonth = "05";  // the scripts run on 05-15-2026
         seedTable(table);
-    }
-
-    // A failed test leaves its screenshots and score file behind for a look.
-    void TearDown() override {
-        if (!HasFailure()) {
-            std::filesystem::remove_all(dir_);
-        }
     }
 
     void seedTable(const HighScoreTable& table) { writeHighScoreFile(dir_ / "vorn.hsc", table); }
@@ -255,7 +243,9 @@ protected:
     const std::filesystem::path& dir() const { return dir_; }
 
 private:
-    std::filesystem::path dir_;
+    // A failed test leaves its screenshots and score file behind for a look.
+    vorn::test::TempDir folder_;
+    std::filesystem::path dir_ = folder_.path();
     std::unique_ptr<test::TraceDump> dump_;
     std::unique_ptr<HeadlessPlatform> platform_;
     std::unique_ptr<Game> game_;

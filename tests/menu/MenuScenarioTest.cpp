@@ -17,6 +17,7 @@
 #include "platform/Frame.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "scores/HighScoreFile.h"
+#include "support/TempDir.h"
 #include "support/TraceDump.h"
 
 namespace vorn {
@@ -113,15 +114,6 @@ HighScoreTable namedRows(const std::vector<std::pair<std::string, int32_t>>& pla
 
 class MenuScenario : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        std::replace(name.begin(), name.end(), '/', '_');
-        dir_ = std::filesystem::temp_directory_path() / ("vorn_menu_" + name);
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-
     void seed(const HighScoreTable& table) { writeHighScoreFile(dir_ / "vorn.hsc", table); }
 
     std::string shotCommand(const std::string& name) const {
@@ -171,7 +163,8 @@ protected:
             lines.begin(), lines.end(), [&](const auto& l) { return l.starts_with(prefix); }));
     }
 
-    std::filesystem::path dir_;
+    vorn::test::TempDir folder_;
+    std::filesystem::path dir_ = folder_.path();
     std::unique_ptr<vorn::test::TraceDump> dump_;
     std::unique_ptr<HeadlessPlatform> platform_;
     std::unique_ptr<Game> game_;

@@ -1,9 +1,7 @@
 // vorn-analyze as a user runs it: the JSON of a move, malformed files and an endless opening.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -11,6 +9,10 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/ChildProcess.h"
+#include "support/Files.h"
+#include "support/TempDir.h"
 
 namespace vorn {
 namespace {
@@ -23,25 +25,10 @@ struct Outcome {
     std::string err;
 };
 
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 Outcome analyze(const fs::path& positionFile) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("vorn-analyze-test-" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    const std::string command = std::string(VORN_ANALYZE_BINARY) + " '" + positionFile.string() +
-                                "' >'" + (dir / "out").string() + "' 2>'" + (dir / "err").string() +
-                                "'";
-    const int status = std::system(command.c_str());
-    Outcome run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readAll(dir / "out"),
-                readAll(dir / "err")};
-    fs::remove_all(dir);
-    return run;
+    const test::ChildRun run =
+        test::runChild(VORN_ANALYZE_BINARY, {.arguments = {positionFile.string()}});
+    return {run.exitStatus, run.output, run.errors};
 }
 
 fs::path positionPath(const std::string& name) {
@@ -49,12 +36,9 @@ fs::path positionPath(const std::string& name) {
 }
 
 Outcome analyzeText(const std::string& text) {
-    const fs::path file =
-        fs::temp_directory_path() / ("vorn-position-" + std::to_string(getpid()) + ".pos");
-    std::ofstream(file) << text;
-    const Outcome run = analyze(file);
-    fs::remove(file);
-    return run;
+    const test::TempDir folder;
+    test::writeText(folder / "position.pos", text);
+    return analyze(folder / "position.pos");
 }
 
 struct Stones {
@@ -215,7 +199,7 @@ class AnalyzeMalformed : public testing::TestWithParam<MalformedCase> {};
 
 TEST_P(AnalyzeMalformed, OneLineWithTheLineNumberAndStatusTwo) {
     const MalformedCase& c = GetParam();
-    std::string text = readAll(positionPath("middle-game.pos"));
+    std::string text = test::readText(positionPath("middle-game.pos"));
     const size_t at = text.find(c.find);
     ASSERT_NE(at, std::string::npos);
     text.replace(at, std::string(c.find).size(), c.replace);

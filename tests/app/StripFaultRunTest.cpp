@@ -3,17 +3,15 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "game/PictureStrip.h"
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
 namespace vorn {
@@ -31,11 +29,6 @@ struct StripFault {
 
 void PrintTo(const StripFault& fault, std::ostream* out) {
     *out << fault.what;
-}
-
-std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 class StripFaultRun : public ::testing::TestWithParam<StripFault> {
@@ -63,14 +56,12 @@ TEST_P(StripFaultRun, StopsWithTheFileAndTheFaultOnStderr) {
             .write(reinterpret_cast<const char*>(fault.bytes.data()),
                    static_cast<std::streamsize>(fault.bytes.size()));
     }
-    const std::string command = "cd '" + directory_.string() +
-                                "' && '" VORN_BINARY
-                                "' --headless --script title.script --data-dir data 2> errors.txt";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    const std::string errors = readText(directory_ / "errors.txt");
-    EXPECT_THAT(errors, HasSubstr(fault.message)) << errors;
+    const test::ChildRun run = test::runChild(
+        VORN_BINARY, {.arguments = {"--headless", "--script", "title.script", "--data-dir", "data"},
+                      .workDir = directory_});
+    ASSERT_NE(run.exitStatus, -1);
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_THAT(run.errors, HasSubstr(fault.message)) << run.errors;
 }
 
 std::vector<uint8_t> stripHeader(uint8_t signature, int lengthBytes) {

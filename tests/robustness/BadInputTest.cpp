@@ -22,6 +22,8 @@
 
 #include "game/PictureStrip.h"
 #include "scores/HighScoreCodec.h"
+#include "support/ChildProcess.h"
+#include "support/Files.h"
 #include "support/LockHolder.h"
 #include "support/TempDir.h"
 
@@ -32,18 +34,8 @@ using ::testing::HasSubstr;
 using ::testing::StartsWith;
 namespace fs = std::filesystem;
 
-constexpr uid_t nobodyId = 65534;
-
-std::vector<uint8_t> readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-}
+using test::readBytes;
+using test::writeBytes;
 
 // Players of earlier runs, stored as a start-up in the scripts' month (05) saves them, so
 // that a start-up that gets as far as its save writes the very same bytes.
@@ -62,47 +54,6 @@ HighScoreTable earlierTable() {
         row.monthScore = row.bestScore;
     }
     return table;
-}
-
-struct ProcessResult {
-    int exitStatus = -1;  // -1: ended by a signal
-    std::string errors;
-};
-
-// Runs the game at `binary` with `arguments`, stderr into `errorsFile`; as the user nobody
-// when `unprivileged` and the test runs as root, since root may write anywhere.
-ProcessResult runGame(const fs::path& binary, const std::vector<std::string>& arguments,
-                      const std::map<std::string, std::string>& environment,
-                      const fs::path& workDir, const fs::path& errorsFile, bool unprivileged) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int errors = ::open(errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-        ::dup2(errors, STDERR_FILENO);
-        const int nothing = ::open("/dev/null", O_RDWR);
-        ::dup2(nothing, STDIN_FILENO);
-        ::dup2(nothing, STDOUT_FILENO);
-        for (const auto& [name, value] : environment)
-            ::setenv(name.c_str(), value.c_str(), 1);
-        if (::chdir(workDir.c_str()) != 0)
-            ::_exit(126);
-        if (unprivileged && ::geteuid() == 0 &&
-            (::setgid(nobodyId) != 0 || ::setuid(nobodyId) != 0))
-            ::_exit(126);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(binary.c_str()));
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        ::execv(binary.c_str(), argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ProcessResult result;
-    result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    const std::vector<uint8_t> errors = readBytes(errorsFile);
-    result.errors.assign(errors.begin(), errors.end());
-    return result;
 }
 
 // One folder per case, which every user may enter and read: data/ with the twelve strips,
@@ -197,9 +148,9 @@ TEST_P(BadInputRun, StopsWithOneClearLineAndDamagesNoFile) {
         "--headless",           "--script",   "menu.script",          "--data-dir",
         folder.data().string(), "--save-dir", folder.saves().string()};
     arguments.insert(arguments.end(), input.extraArguments.begin(), input.extraArguments.end());
-    const ProcessResult run =
-        runGame(folder.binary(input.unprivileged), arguments, input.environment, folder.root(),
-                folder.root() / "errors.txt", input.unprivileged);
+    const test::ChildRun run =
+        test::runChild(folder.binary(input.unprivileged),
+                       {arguments, input.environment, folder.root(), input.unprivileged});
 
     EXPECT_EQ(run.exitStatus, 1) << run.errors;
     EXPECT_THAT(run.errors, StartsWith("vorn: "));
@@ -287,11 +238,12 @@ TEST(UnprivilegedRun, SavesAWritableScoreFileInAnUnwritableFolderInPlace) {
     struct stat before {};
     ASSERT_EQ(::stat(folder.scoreFile().c_str(), &before), 0);
 
-    const ProcessResult run =
-        runGame(folder.binary(true),
-                {"--headless", "--script", "menu.script", "--data-dir", folder.data().string(),
-                 "--save-dir", folder.saves().string()},
-                {}, folder.root(), folder.root() / "errors.txt", true);
+    const test::ChildRun run = test::runChild(
+        folder.binary(true),
+        {.arguments = {"--headless", "--script", "menu.script", "--data-dir",
+                       folder.data().string(), "--save-dir", folder.saves().string()},
+         .workDir = folder.root(),
+         .unprivileged = true});
 
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
     EXPECT_EQ(readBytes(folder.scoreFile()), encodeHighScoreTable(earlierTable()));

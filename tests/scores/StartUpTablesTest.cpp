@@ -3,10 +3,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -18,6 +16,7 @@
 #include "game/StartUp.h"
 #include "scores/HighScoreCodec.h"
 #include "scores/HighScoreFile.h"
+#include "support/ChildProcess.h"
 
 namespace vorn {
 namespace {
@@ -153,16 +152,11 @@ GameRun runGameBinary(const TemporaryFolder& folder, const std::string& saveDir,
                       const std::string& script) {
     const auto scriptPath = folder / "run.script";
     std::ofstream(scriptPath) << script;
-    const std::string command =
-        "cd '" + folder.path().string() +
-        "' && '" VORN_BINARY "' --headless --data-dir '" VORN_DATA_DIR "' --script '" +
-        scriptPath.string() + "' --save-dir '" + saveDir + "' > out.log 2> err.log";
-    GameRun run;
-    const int status = std::system(command.c_str());
-    run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream errors(folder / "err.log");
-    run.errors.assign(std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>());
-    return run;
+    const test::ChildRun child = test::runChild(
+        VORN_BINARY, {.arguments = {"--headless", "--data-dir", VORN_DATA_DIR, "--script",
+                                    scriptPath.string(), "--save-dir", saveDir},
+                      .workDir = folder.path()});
+    return {child.exitStatus, child.errors};
 }
 
 TEST(SaveDir, KeepsTheScoreFileThereAndNotInTheCurrentFolder) {

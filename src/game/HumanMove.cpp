@@ -61,6 +61,18 @@ void showStone(Game& game, BoardCell cell, StoneColour colour) {
     drawStone(game.platform, cell, colour);
 }
 
+void placeHumanStone(Game& game, BoardCell cell) {
+    // The stone is on the screen before its cell is written and the computer starts.
+    MatchState& match = game.match;
+    match.lastX = cell.x;
+    match.lastY = cell.y;
+    showStone(game, cell, StoneColour::human);
+    game.board.set(cell.x, cell.y, CellHuman);
+    game.progress.humanMoveX = cell.x;
+    game.progress.humanMoveY = cell.y;
+    traceStone(game, "human", cell.x, cell.y);
+}
+
 Phase readHumanMove(Game& game) {
     BoardCell cell;
     while (true) {
@@ -73,16 +85,7 @@ Phase readHumanMove(Game& game) {
         flashRejectedClick(game);
     }
     game.platform.mouseHide();
-
-    // The stone is on the screen before its cell is written and the computer starts.
-    MatchState& match = game.match;
-    match.lastX = cell.x;
-    match.lastY = cell.y;
-    showStone(game, cell, StoneColour::human);
-    game.board.set(cell.x, cell.y, CellHuman);
-    game.progress.humanMoveX = cell.x;
-    game.progress.humanMoveY = cell.y;
-    traceStone(game, "human", cell.x, cell.y);
+    placeHumanStone(game, cell);
     return Phase::ComputerTurn;
 }
 

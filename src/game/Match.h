@@ -29,6 +29,10 @@ Phase finishComputerMove(Game& game);
 // Draws a stone and keeps its colour in `MatchProgress::lastStoneColour`.
 void showStone(Game& game, BoardCell cell, StoneColour colour);
 
+// The human's stone on `cell`, which must be empty: drawn, then written to the board and
+// handed to the computer's turn. What a left click on an empty cell leads to.
+void placeHumanStone(Game& game, BoardCell cell);
+
 // After a computer win: the win sound, then the five winning stones flash between dark and
 // red with tones until a left click or a key. Returns to `endMatch`.
 void blinkWinningLine(Game& game);

@@ -75,9 +75,9 @@ Phase runPhase(Game& game, Phase phase) {
     return Phase::End;
 }
 
-int runPhaseLoop(Game& game, Phase first) {
+Phase runPhasesUntil(Game& game, Phase first, const std::function<bool(Phase)>& stopBefore) {
     Phase phase = first;
-    while (phase != Phase::End) {
+    while (phase != Phase::End && !(stopBefore && stopBefore(phase))) {
         game.platform.notePhase(phaseName(phase));
         try {
             phase = runPhase(game, phase);
@@ -85,6 +85,11 @@ int runPhaseLoop(Game& game, Phase first) {
             phase = Phase::Quit;
         }
     }
+    return phase;
+}
+
+int runPhaseLoop(Game& game, Phase first) {
+    runPhasesUntil(game, first, nullptr);
     game.platform.trace("exit " + std::to_string(game.exitCode));
     return game.exitCode;
 }

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "board/MatchHarness.h"
-#include "board/MatchRehearsal.h"
+#include "support/MatchHarness.h"
+#include "support/MatchRehearsal.h"
 #include "scores/HighScoreFile.h"
 
 namespace vorn::testing {

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "board/MatchHarness.h"
+#include "support/MatchHarness.h"
 
 namespace vorn::testing {
 namespace {

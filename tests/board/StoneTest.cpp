@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "board/MatchHarness.h"
+#include "support/MatchHarness.h"
 #include "game/Match.h"
 
 namespace vorn::testing {

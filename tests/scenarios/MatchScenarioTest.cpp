@@ -11,8 +11,8 @@
 #include "game/Picture.h"
 #include "board/FiveScan.h"
 #include "game/Match.h"
-#include "board/MatchHarness.h"
-#include "board/MatchRehearsal.h"
+#include "support/MatchHarness.h"
+#include "support/MatchRehearsal.h"
 
 namespace vorn::testing {
 namespace {

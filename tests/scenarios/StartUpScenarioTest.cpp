@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "board/MatchHarness.h"
+#include "support/MatchHarness.h"
 
 namespace vorn::testing {
 namespace {

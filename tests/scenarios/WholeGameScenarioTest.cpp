@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "game/PictureStrip.h"
-#include "board/MatchHarness.h"
-#include "board/MatchRehearsal.h"
+#include "support/MatchHarness.h"
+#include "support/MatchRehearsal.h"
 #include "menu/MenuRules.h"
 #include "scores/ResultLayout.h"
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "board/Board.h"
-#include "board/MatchHarness.h"
+#include "support/MatchHarness.h"
 #include "game/Game.h"
 #include "game/Phase.h"
 #include "opponent/Opponent.h"

@@ -15,7 +15,7 @@
 #include "support/MatchRehearsal.h"
 #include "scores/HighScoreFile.h"
 
-namespace vorn::testing {
+namespace vorn::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -100,4 +100,4 @@ TEST_F(ScreenshotScript, WritesAShotOfEachPicture) {
 }
 
 }  // namespace
-}  // namespace vorn::testing
+}  // namespace vorn::test

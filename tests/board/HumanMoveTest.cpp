@@ -7,7 +7,7 @@
 
 #include "support/MatchHarness.h"
 
-namespace vorn::testing {
+namespace vorn::test {
 namespace {
 
 struct ClickCase {
@@ -64,4 +64,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ClickCase>& testCase) { return testCase.param.name; });
 
 }  // namespace
-}  // namespace vorn::testing
+}  // namespace vorn::test

@@ -12,7 +12,7 @@
 #include "support/MatchHarness.h"
 #include "game/Match.h"
 
-namespace vorn::testing {
+namespace vorn::test {
 namespace {
 
 struct Offset {
@@ -284,4 +284,4 @@ TEST_F(WinningLineBlink, KeyEndsTheBlinking) {
 }
 
 }  // namespace
-}  // namespace vorn::testing
+}  // namespace vorn::test

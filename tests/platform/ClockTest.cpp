@@ -6,15 +6,17 @@
 #include <ostream>
 #include <string>
 
-#include "HeadlessFixture.h"
 #include "platform/Clock.h"
 #include "platform/Wait.h"
+#include "support/ScreenText.h"
+#include "support/Scripts.h"
+#include "support/TempDir.h"
 
 namespace vorn {
 namespace {
 
-using testing::scriptOptions;
-using testing::ticksNow;
+using test::scriptOptions;
+using test::ticksNow;
 
 constexpr double noon = 12 * 3600.0;
 

@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "HeadlessFixture.h"
 #include "platform/Wait.h"
+#include "support/ScreenText.h"
+#include "support/Scripts.h"
+#include "support/TempDir.h"
 
 namespace vorn {
 namespace {
 
-using testing::scriptOptions;
+using test::scriptOptions;
 
 enum class Call { reset, show, hide };
 

@@ -14,7 +14,7 @@
 #include "support/MatchHarness.h"
 #include "support/MatchRehearsal.h"
 
-namespace vorn::testing {
+namespace vorn::test {
 namespace {
 
 // Where the pointer rests when it must not cover anything a test looks at.
@@ -384,4 +384,4 @@ TEST_F(QuitDuringMatch, F4DuringTheWinningLineBlink) {
 }
 
 }  // namespace
-}  // namespace vorn::testing
+}  // namespace vorn::test

@@ -10,7 +10,7 @@
 
 #include "support/MatchHarness.h"
 
-namespace vorn::testing {
+namespace vorn::test {
 namespace {
 
 using StartUp = MatchHarness;
@@ -91,4 +91,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<QuitCase>& testCase) { return testCase.param.name; });
 
 }  // namespace
-}  // namespace vorn::testing
+}  // namespace vorn::test

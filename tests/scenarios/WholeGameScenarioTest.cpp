@@ -16,7 +16,7 @@
 #include "menu/MenuRules.h"
 #include "scores/ResultLayout.h"
 
-namespace vorn::testing {
+namespace vorn::test {
 namespace {
 
 const std::string player = "ALICE";
@@ -188,4 +188,4 @@ TEST_F(WholeGame, FirstRunPlaysTwoMatchesAndQuitsFromTheMenu) {
 }
 
 }  // namespace
-}  // namespace vorn::testing
+}  // namespace vorn::test

@@ -24,9 +24,9 @@
 namespace vorn {
 namespace {
 
-using testing::readBytes;
-using testing::TemporaryFolder;
-using testing::writeBytes;
+using test::readBytes;
+using test::TemporaryFolder;
+using test::writeBytes;
 using vorn::test::TempDir;
 namespace fs = std::filesystem;
 

@@ -17,8 +17,8 @@
 namespace vorn {
 namespace {
 
-using testing::TemporaryFolder;
-using testing::writeBytes;
+using test::TemporaryFolder;
+using test::writeBytes;
 using vorn::test::TempDir;
 namespace fs = std::filesystem;
 

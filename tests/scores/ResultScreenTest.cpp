@@ -20,12 +20,12 @@
 namespace vorn {
 namespace {
 
-using testing::colourAt;
+using test::colourAt;
 using ::testing::ElementsAre;
-using testing::readBytes;
-using testing::ScoresPhaseTest;
-using testing::textAt;
-using testing::TraceLine;
+using test::readBytes;
+using test::ScoresPhaseTest;
+using test::textAt;
+using test::TraceLine;
 
 constexpr int normal = 15;
 constexpr int highlight = 8;
@@ -209,10 +209,10 @@ TEST_F(ScoresPhaseTest, TheTableViewRanksNothingCutsLongNamesAndIsSilentWithSoun
 
     // The 13th and the 21st character would fall on cells that nothing else prints.
     EXPECT_EQ(textAt(screen(), 10, 15, 12), "abcdefghijkl");
-    EXPECT_NE(testing::cellAt(screen(), 10, 27).character, 'm');
+    EXPECT_NE(test::cellAt(screen(), 10, 27).character, 'm');
     EXPECT_EQ(textAt(screen(), 10, 28, 6), " 4321 ");
     EXPECT_EQ(textAt(screen(), 10, 39, 20), "abcdefghijklmnopqrst");
-    EXPECT_NE(testing::cellAt(screen(), 10, 59).character, 'X');
+    EXPECT_NE(test::cellAt(screen(), 10, 59).character, 'X');
     EXPECT_EQ(textAt(screen(), 10, 60, 3), " 0 ");
     // Nothing entered a ranking, so nothing is highlighted; the result line is drawn all the
     // same, centred for five letters from column 24.
@@ -270,15 +270,15 @@ TEST_P(NextChoiceTest, FollowsTheSpotsTheNameAndTheLastOutcome) {
 INSTANTIATE_TEST_SUITE_P(
     ResultScreen, NextChoiceTest,
     ::testing::Values(
-        ChoiceCase{"QuitSpot", testing::pressLeftAt(600, 370), "ABC", 1, Phase::Quit, 500},
-        ChoiceCase{"MenuSpot", testing::pressLeftAt(600, 150), "ABC", 1, Phase::Title, 500},
-        ChoiceCase{"OnTheLeftBound", testing::pressLeftAt(525, 370), "ABC", 1, Phase::MatchSetup,
+        ChoiceCase{"QuitSpot", test::pressLeftAt(600, 370), "ABC", 1, Phase::Quit, 500},
+        ChoiceCase{"MenuSpot", test::pressLeftAt(600, 150), "ABC", 1, Phase::Title, 500},
+        ChoiceCase{"OnTheLeftBound", test::pressLeftAt(525, 370), "ABC", 1, Phase::MatchSetup,
                    500},
-        ChoiceCase{"JustInsideTheMenuSpot", testing::pressLeftAt(526, 111), "ABC", 1, Phase::Title,
+        ChoiceCase{"JustInsideTheMenuSpot", test::pressLeftAt(526, 111), "ABC", 1, Phase::Title,
                    500},
-        ChoiceCase{"OnTheLowerBoundOfTheQuitSpot", testing::pressLeftAt(600, 405), "ABC", 1,
+        ChoiceCase{"OnTheLowerBoundOfTheQuitSpot", test::pressLeftAt(600, 405), "ABC", 1,
                    Phase::MatchSetup, 500},
-        ChoiceCase{"OnAYBoundAfterALoss", testing::pressLeftAt(600, 335), "ABC", 0,
+        ChoiceCase{"OnAYBoundAfterALoss", test::pressLeftAt(600, 335), "ABC", 0,
                    Phase::MatchSetup, 0},
         ChoiceCase{"AKey", "key q\n", "ABC", 1, Phase::MatchSetup, 500},
         ChoiceCase{"AKeyAfterALoss", "key q\n", "ABC", 0, Phase::MatchSetup, 0},
@@ -290,9 +290,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "key a\n",
                    "ABC", 1, Phase::MatchSetup, 500},
         ChoiceCase{"AShortName", "key a\n", "AB", 1, Phase::Title, 500},
-        ChoiceCase{"AShortNameAfterALoss", testing::pressLeftAt(10, 10), "AB", 0, Phase::Title,
+        ChoiceCase{"AShortNameAfterALoss", test::pressLeftAt(10, 10), "AB", 0, Phase::Title,
                    500}),
-    testing::caseName<ChoiceCase>);
+    test::caseName<ChoiceCase>);
 
 }  // namespace
 }  // namespace vorn

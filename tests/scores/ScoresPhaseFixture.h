@@ -17,7 +17,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "support/TraceDump.h"
 
-namespace vorn::testing {
+namespace vorn::test {
 
 // One character cell of the screen: the character whose glyph its ink shows, and the ink's
 // attribute (0 for a blank cell).
@@ -201,4 +201,4 @@ protected:
     Phase reached = Phase::Start;
 };
 
-}  // namespace vorn::testing
+}  // namespace vorn::test

@@ -11,7 +11,7 @@
 #include "support/Files.h"
 #include "support/TempDir.h"
 
-namespace vorn::testing {
+namespace vorn::test {
 
 using TemporaryFolder = vorn::test::TempDir;
 
@@ -24,4 +24,4 @@ std::string caseName(const ::testing::TestParamInfo<Case>& caseInfo) {
 using test::readBytes;
 using test::writeBytes;
 
-}  // namespace vorn::testing
+}  // namespace vorn::test

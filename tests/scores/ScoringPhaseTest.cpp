@@ -17,7 +17,7 @@
 namespace vorn {
 namespace {
 
-using testing::ScoresPhaseTest;
+using test::ScoresPhaseTest;
 
 // The random source gives 0.55 throughout, so the random digit is 5.
 constexpr int32_t randomDigit = 5;
@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Scoring, StoredCounterEditTest,
                                            EditCase{"CounterBit2", counterFlagPositions[2], true},
                                            EditCase{"CounterBit3", counterFlagPositions[3], true},
                                            EditCase{"ADecoy", 0, false}),
-                         testing::caseName<EditCase>);
+                         test::caseName<EditCase>);
 
 TEST_F(ScoresPhaseTest, TheStoredCounterWrapsAfterSixteenMatchesAndKeepsAgreeing) {
     start("");

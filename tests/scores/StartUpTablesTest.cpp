@@ -21,10 +21,10 @@
 namespace vorn {
 namespace {
 
-using testing::readBytes;
-using testing::ScoresPhaseTest;
-using testing::TemporaryFolder;
-using testing::writeBytes;
+using test::readBytes;
+using test::ScoresPhaseTest;
+using test::TemporaryFolder;
+using test::writeBytes;
 
 // Both rankings full, running scores and every check flag set, sound off.
 HighScoreTable tableOfAnEarlierRun(const std::string& storedMonth) {
@@ -45,7 +45,7 @@ HighScoreTable tableOfAnEarlierRun(const std::string& storedMonth) {
     return table;
 }
 
-std::vector<std::string> fileSteps(const std::vector<testing::TraceLine>& lines) {
+std::vector<std::string> fileSteps(const std::vector<test::TraceLine>& lines) {
     std::vector<std::string> steps;
     for (const auto& line : lines) {
         steps.push_back(line.text);
@@ -108,7 +108,7 @@ TEST_P(RestartTest, ClearsTheRunFieldsAndTheMonthlyRankingOfAnotherMonthAndSaves
 INSTANTIATE_TEST_SUITE_P(StartUp, RestartTest,
                          ::testing::Values(RestartCase{"SameMonth", "05", true},
                                            RestartCase{"AnotherMonth", "04", false}),
-                         testing::caseName<RestartCase>);
+                         test::caseName<RestartCase>);
 
 TEST_F(ScoresPhaseTest, TheQuitBindingIsOffForTheWholeOfASave) {
     start("");

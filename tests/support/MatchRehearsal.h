@@ -17,13 +17,13 @@
 #include <vector>
 
 #include "board/Board.h"
-#include "support/MatchHarness.h"
 #include "game/Game.h"
 #include "game/Phase.h"
 #include "opponent/Opponent.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "support/MatchHarness.h"
 
-namespace vorn::testing {
+namespace vorn::test {
 
 // Chooses the human's next cell on the board as it stands; it must be empty.
 using MovePicker = std::function<BoardCell(const Game& game)>;
@@ -191,4 +191,4 @@ private:
     OpponentState state_;
 };
 
-}  // namespace vorn::testing
+}  // namespace vorn::test

@@ -1,7 +1,6 @@
 // Scripted runs of the title menu and the name entry: the trace, the file and the screen.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -13,12 +12,10 @@
 
 #include "game/Game.h"
 #include "game/Phase.h"
-#include "platform/Font.h"
 #include "platform/Frame.h"
-#include "platform/headless/HeadlessPlatform.h"
 #include "scores/HighScoreFile.h"
-#include "support/TempDir.h"
-#include "support/TraceDump.h"
+#include "support/ScreenText.h"
+#include "support/ScriptedGame.h"
 
 namespace vorn {
 namespace {
@@ -37,60 +34,12 @@ constexpr const char* moveAway = "move 630 470";
 // to whole ticks; the menu reads input 0.2 s after that. Input before then is lost.
 constexpr const char* afterTitleTune = "wait 11.5";
 
-struct ShownFrame {
-    std::vector<uint32_t> argb;
-    uint32_t at(int x, int y) const { return argb.at(static_cast<std::size_t>(y) * 640 + x); }
-};
-
-ShownFrame readShot(const std::filesystem::path& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    ShownFrame frame;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
-        ADD_FAILURE() << "cannot read " << path;
-        frame.argb.assign(640 * 480, 0);
-        return frame;
-    }
-    image.format = PNG_FORMAT_BGRA;
-    frame.argb.assign(static_cast<std::size_t>(image.width) * image.height, 0);
-    png_image_finish_read(&image, nullptr, frame.argb.data(), 0, nullptr);
-    for (uint32_t& pixel : frame.argb) {
-        pixel |= 0xFF000000u;
-    }
-    return frame;
-}
+using test::readShot;
+using test::ShownFrame;
+using test::textAt;
 
 uint32_t shownColour(PaletteEntry entry) {
-    return 0xFF000000u | (uint32_t{channel8(entry.red)} << 16) |
-           (uint32_t{channel8(entry.green)} << 8) | channel8(entry.blue);
-}
-
-// Reads text back from the character cells of a frame: a pixel is ink when it differs from
-// the background, taken from the top left pixel of the row's column 30 (blank in every
-// name row). Blank cells read as ' '; a cell matching no glyph reads as '?'.
-std::string textAt(const ShownFrame& frame, int row, int column, int length) {
-    const uint32_t background = frame.at(29 * 8, (row - 1) * 16);
-    std::string text;
-    for (int c = column; c < column + length; ++c) {
-        const int left = (c - 1) * 8;
-        const int top = (row - 1) * 16;
-        char found = '?';
-        for (int code = 0; code < 256 && found == '?'; ++code) {
-            const int candidate = (code + 32) % 256;  // printable glyphs first
-            bool same = true;
-            for (int y = 0; y < 16 && same; ++y) {
-                for (int x = 0; x < 8 && same; ++x) {
-                    const bool glyphInk = (font437[candidate][y] >> (7 - x)) & 1;
-                    same = glyphInk == (frame.at(left + x, top + y) != background);
-                }
-            }
-            if (same) {
-                found = static_cast<char>(candidate);
-            }
-        }
-        text.push_back(found);
-    }
-    return text;
+    return shownArgb(entry);
 }
 
 HighScoreTable tableWithSound(int32_t soundSetting) {
@@ -114,34 +63,24 @@ HighScoreTable namedRows(const std::vector<std::pair<std::string, int32_t>>& pla
 
 class MenuScenario : public ::testing::Test {
 protected:
-    void seed(const HighScoreTable& table) { writeHighScoreFile(dir_ / "vorn.hsc", table); }
+    void seed(const HighScoreTable& table) { scripted_.storeTable(table); }
 
-    std::string shotCommand(const std::string& name) const {
-        return "shot " + (dir_ / name).string();
-    }
-    ShownFrame shot(const std::string& name) const { return readShot(dir_ / name); }
+    std::string shotCommand(const std::string& name) const { return scripted_.shotCommand(name); }
+    ShownFrame shot(const std::string& name) const { return scripted_.shot(name); }
 
     // Runs the game from its start through `script` and keeps the game for inspection.
     int run(const std::string& script) {
-        HeadlessOptions options;
-        options.script = script;
-        options.files.dataDirs = {VORN_DATA_DIR};
-        options.files.saveDir = dir_;
-        platform_ = std::make_unique<HeadlessPlatform>(options);
-        dump_ = std::make_unique<vorn::test::TraceDump>();
-        platform_->setTraceSink([this](double seconds, std::string_view line) {
-            dump_->line(seconds, line);
-            trace_.emplace_back(line);
-        });
-        game_ = std::make_unique<Game>(*platform_);
-        game_->soundOptions.noSound = true;
-        const int status = platform_->run([this] { return runPhaseLoop(*game_); });
-        EXPECT_EQ(platform_->failure(), "");
+        game_ = &scripted_.start(script);
+        const int status = scripted_.runPhaseLoop();
+        EXPECT_EQ(scripted_.failure(), "");
+        for (const test::TraceLine& line : scripted_.lines()) {
+            trace_.push_back(line.text);
+        }
         return status;
     }
 
-    HighScoreTable file() const { return readHighScoreFile(dir_ / "vorn.hsc"); }
-    const Screen& screen() const { return platform_->screen(); }
+    HighScoreTable file() const { return scripted_.storedTable(); }
+    const Screen& screen() const { return scripted_.screen(); }
     std::string nameRow(const ShownFrame& frame) const { return textAt(frame, 14, 30, 21); }
 
     std::vector<std::string> phases() const {
@@ -163,12 +102,9 @@ protected:
             lines.begin(), lines.end(), [&](const auto& l) { return l.starts_with(prefix); }));
     }
 
-    vorn::test::TempDir folder_;
-    std::filesystem::path dir_ = folder_.path();
-    std::unique_ptr<vorn::test::TraceDump> dump_;
-    std::unique_ptr<HeadlessPlatform> platform_;
-    std::unique_ptr<Game> game_;
-    std::vector<std::string> trace_;
+    test::ScriptedGame scripted_;
+    Game* game_ = nullptr;
+    std::vector<std::string> trace_;  // every line, the FM writes among them
 };
 
 // Keys pressed while the menu handles the previous one are lost, so scripted keys leave it

@@ -135,6 +135,7 @@ public:
     const Screen& screen() const { return platform_->screen(); }
     const std::string& failure() const { return failure_; }
     const std::filesystem::path& dir() const { return folder_.path(); }
+    const TempDir& folder() const { return folder_; }
 
 private:
     void note(double seconds, std::string_view line) {

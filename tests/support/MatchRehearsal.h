@@ -3,8 +3,8 @@
 //
 // The computer's replies depend on the board and on its random draws, so a script cannot be
 // written blind. A rehearsal runs the game's own phases on a headless platform with the same
-// random sequence, asks a `MovePicker` for each human move and places it where the mouse
-// would, and stops when the match ends. Replaying its moves as clicks must give the same
+// random sequence, asks a `MovePicker` for each human move and places it as a click on an
+// empty cell does, and stops when the match ends. Replaying its moves as clicks must give the same
 // match: the scenario tests compare the two traces.
 #pragma once
 
@@ -18,10 +18,12 @@
 
 #include "board/Board.h"
 #include "game/Game.h"
+#include "game/Match.h"
 #include "game/Phase.h"
 #include "opponent/Opponent.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "support/MatchHarness.h"
+#include "support/Scripts.h"
 
 namespace vorn::test {
 
@@ -40,11 +42,8 @@ struct RehearsedMatch {
 // `prepare`, the computer drawing from `SequenceRandom(randomSeed)`.
 inline RehearsedMatch rehearseMatch(const std::function<void(Game&)>& prepare, uint64_t randomSeed,
                                     const MovePicker& pickMove, Phase first = Phase::MatchSetup) {
-    HeadlessOptions options;
-    options.script = "wait 100000";  // time enough for the longest match
-    options.files.dataDirs = {VORN_DATA_DIR};
-    options.files.saveDir = std::filesystem::temp_directory_path();  // it saves nothing
-    HeadlessPlatform platform(options);
+    // Time enough for the longest match; it saves nothing.
+    HeadlessPlatform platform(gameOptions("wait 100000", std::filesystem::temp_directory_path()));
     RehearsedMatch rehearsed;
     platform.setTraceSink([&](double, std::string_view line) {
         if (line.starts_with("human ") || line.starts_with("computer ")) {
@@ -57,24 +56,19 @@ inline RehearsedMatch rehearseMatch(const std::function<void(Game&)>& prepare, u
     platform.run([&] {
         prepare(game);
         Phase phase = first;
-        while (phase != Phase::MatchEnd) {
+        for (;;) {
+            phase = runPhasesUntil(game, phase, [](Phase next) {
+                return next == Phase::HumanInput || next == Phase::MatchEnd;
+            });
             if (phase != Phase::HumanInput) {
-                phase = runPhase(game, phase);
-                continue;
+                return 0;
             }
-            // What readHumanMove does once the click is on an empty cell.
             const BoardCell cell = pickMove(game);
             EXPECT_EQ(game.board.at(cell.x, cell.y), CellEmpty) << cell.x << " " << cell.y;
-            game.match.lastX = cell.x;
-            game.match.lastY = cell.y;
-            game.board.set(cell.x, cell.y, CellHuman);
-            game.progress.humanMoveX = cell.x;
-            game.progress.humanMoveY = cell.y;
-            game.platform.trace("human " + std::to_string(cell.x) + " " + std::to_string(cell.y));
+            placeHumanStone(game, cell);
             rehearsed.humanMoves.push_back(cell);
             phase = Phase::ComputerTurn;
         }
-        return 0;
     });
     rehearsed.ending = game.progress.ending;
     rehearsed.board = game.board;

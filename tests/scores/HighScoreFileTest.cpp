@@ -25,7 +25,6 @@ namespace vorn {
 namespace {
 
 using test::readBytes;
-using test::TemporaryFolder;
 using test::writeBytes;
 using vorn::test::TempDir;
 namespace fs = std::filesystem;
@@ -54,7 +53,7 @@ std::string fatalMessageOf(const std::function<void()>& action) {
 }
 
 TEST(HighScoreFile, LoadCreatesAMissingFileEmpty) {
-    TemporaryFolder folder;
+    test::TempDir folder;
     const auto path = folder / "vorn.hsc";
     EXPECT_EQ(readHighScoreFile(path), HighScoreTable{});
     ASSERT_TRUE(std::filesystem::exists(path));
@@ -62,7 +61,7 @@ TEST(HighScoreFile, LoadCreatesAMissingFileEmpty) {
 }
 
 TEST(HighScoreFile, SaveKeepsALongOldTailAndLeavesNoTemporaryFile) {
-    TemporaryFolder folder;
+    test::TempDir folder;
     const auto path = folder / "vorn.hsc";
     std::vector<uint8_t> old(3000, 0xAB);
     writeBytes(path, old);
@@ -80,7 +79,7 @@ TEST(HighScoreFile, SaveKeepsALongOldTailAndLeavesNoTemporaryFile) {
 }
 
 TEST(HighScoreFile, FaultsNameTheFileAndTheFault) {
-    TemporaryFolder folder;
+    test::TempDir folder;
     const auto missingFolder = folder / "no-such-folder" / "vorn.hsc";
     std::string message = fatalMessageOf([&] { readHighScoreFile(missingFolder); });
     EXPECT_NE(message.find(missingFolder.string()), std::string::npos) << message;
@@ -96,7 +95,7 @@ TEST(HighScoreFile, FaultsNameTheFileAndTheFault) {
 }
 
 TEST(HighScoreFile, ALengthAbove23IsFatalAndNamesTheFile) {
-    TemporaryFolder folder;
+    test::TempDir folder;
     const auto path = folder / "vorn.hsc";
     std::vector<uint8_t> bytes(100, 0);
     bytes[25] = 40;
@@ -120,7 +119,7 @@ int inChildProcess(const std::function<void()>& child) {
 }
 
 TEST(HighScoreFile, AFullDiskDuringASaveLeavesTheOldFile) {
-    TemporaryFolder folder;
+    test::TempDir folder;
     const auto path = folder / "vorn.hsc";
     const HighScoreTable old = tableWithScore(1111);
     writeHighScoreFile(path, old);
@@ -138,7 +137,7 @@ TEST(HighScoreFile, AFullDiskDuringASaveLeavesTheOldFile) {
 }
 
 TEST(HighScoreFile, ACrashBeforeTheRenameLeavesTheOldFile) {
-    TemporaryFolder folder;
+    test::TempDir folder;
     const auto path = folder / "vorn.hsc";
     const HighScoreTable old = tableWithScore(1111);
     writeHighScoreFile(path, old);
@@ -152,7 +151,7 @@ TEST(HighScoreFile, ACrashBeforeTheRenameLeavesTheOldFile) {
 }
 
 TEST(HighScoreFile, AProcessKilledAtAnyMomentOfItsSavesLeavesOneWholeTable) {
-    TemporaryFolder folder;
+    test::TempDir folder;
     const auto path = folder / "vorn.hsc";
     const HighScoreTable first = tableWithScore(1111);
     const HighScoreTable second = tableWithScore(22222222);
@@ -213,7 +212,7 @@ bool asNobody(const std::function<void()>& action) {
 
 TEST(HighScoreFileOfAnotherUser, ASaveByRootKeepsItsOwnerGroupAndMode) {
     SKIP_UNLESS_ROOT();
-    TemporaryFolder folder;
+    test::TempDir folder;
     const auto path = folder / "vorn.hsc";
     writeHighScoreFile(path, tableWithScore(1111));
     ASSERT_EQ(::chown(path.c_str(), nobodyId, nobodyId), 0);
@@ -277,7 +276,7 @@ TEST(HighScoreFileInAnUnwritableFolder, StaysAFaultWhenTheFileMayNotBeWrittenEit
 }
 
 TEST(HighScoreFileLinks, ASymbolicLinkIsKeptAndItsTargetReplaced) {
-    TemporaryFolder folder;
+    test::TempDir folder;
     fs::create_directories(folder / "shared");
     fs::create_directories(folder / "home");
     const auto target = folder / "shared" / "scores";
@@ -294,7 +293,7 @@ TEST(HighScoreFileLinks, ASymbolicLinkIsKeptAndItsTargetReplaced) {
 }
 
 TEST(HighScoreFileLinks, AHardLinkedFileIsWrittenInPlaceSoEveryNameSeesTheNewTable) {
-    TemporaryFolder folder;
+    test::TempDir folder;
     const auto path = folder / "vorn.hsc";
     writeHighScoreFile(path, tableWithScore(1111));
     const auto otherName = folder / "copy.hsc";
@@ -307,7 +306,7 @@ TEST(HighScoreFileLinks, AHardLinkedFileIsWrittenInPlaceSoEveryNameSeesTheNewTab
 }
 
 TEST(HighScoreFileStrayTemporary, OneKilledSaveLeavesOneStrayFileWhichTheNextSaveRemoves) {
-    TemporaryFolder folder;
+    test::TempDir folder;
     const auto path = folder / "vorn.hsc";
     writeHighScoreFile(path, tableWithScore(1111));
     const auto killedSave = [&] {
@@ -327,7 +326,7 @@ TEST(HighScoreFileStrayTemporary, OneKilledSaveLeavesOneStrayFileWhichTheNextSav
 }
 
 TEST(HighScoreFileStrayTemporary, ALinkUnderTheTemporaryNameIsRemovedNotWrittenThrough) {
-    TemporaryFolder folder;
+    test::TempDir folder;
     const auto path = folder / "vorn.hsc";
     writeHighScoreFile(path, tableWithScore(1111));
     const auto victim = folder / "victim";

@@ -17,7 +17,6 @@
 namespace vorn {
 namespace {
 
-using test::TemporaryFolder;
 using test::writeBytes;
 using vorn::test::TempDir;
 namespace fs = std::filesystem;
@@ -34,7 +33,7 @@ std::string lockFailure(const fs::path& path) {
 }
 
 TEST(HighScoreLock, ASecondCopyIsRefusedUntilTheFirstIsKilled) {
-    TemporaryFolder folder;
+    test::TempDir folder;
     const auto path = folder / "vorn.hsc";
     writeBytes(path, {});
     test::LockHolder first(path);
@@ -44,7 +43,7 @@ TEST(HighScoreLock, ASecondCopyIsRefusedUntilTheFirstIsKilled) {
 }
 
 TEST(HighScoreLock, HoldsForTheFileAsAllItsNamesReachIt) {
-    TemporaryFolder folder;
+    test::TempDir folder;
     fs::create_directories(folder / "shared");
     fs::create_directories(folder / "home");
     const auto real = folder / "shared" / "vorn.hsc";
@@ -82,7 +81,7 @@ TEST(HighScoreLock, IsTakenInAFolderThatMayNotBeWrittenAndWritesNothing) {
 }
 
 TEST(HighScoreLock, AMissingFolderIsLeftToTheLoadToReport) {
-    TemporaryFolder folder;
+    test::TempDir folder;
     EXPECT_EQ(lockFailure(folder / "no-such-folder" / "vorn.hsc"), "");
 }
 

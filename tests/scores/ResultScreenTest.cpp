@@ -21,11 +21,11 @@ namespace vorn {
 namespace {
 
 using test::colourAt;
-using ::testing::ElementsAre;
 using test::readBytes;
 using test::ScoresPhaseTest;
 using test::textAt;
 using test::TraceLine;
+using ::testing::ElementsAre;
 
 constexpr int normal = 15;
 constexpr int highlight = 8;
@@ -272,14 +272,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ChoiceCase{"QuitSpot", test::pressLeftAt(600, 370), "ABC", 1, Phase::Quit, 500},
         ChoiceCase{"MenuSpot", test::pressLeftAt(600, 150), "ABC", 1, Phase::Title, 500},
-        ChoiceCase{"OnTheLeftBound", test::pressLeftAt(525, 370), "ABC", 1, Phase::MatchSetup,
-                   500},
+        ChoiceCase{"OnTheLeftBound", test::pressLeftAt(525, 370), "ABC", 1, Phase::MatchSetup, 500},
         ChoiceCase{"JustInsideTheMenuSpot", test::pressLeftAt(526, 111), "ABC", 1, Phase::Title,
                    500},
         ChoiceCase{"OnTheLowerBoundOfTheQuitSpot", test::pressLeftAt(600, 405), "ABC", 1,
                    Phase::MatchSetup, 500},
-        ChoiceCase{"OnAYBoundAfterALoss", test::pressLeftAt(600, 335), "ABC", 0,
-                   Phase::MatchSetup, 0},
+        ChoiceCase{"OnAYBoundAfterALoss", test::pressLeftAt(600, 335), "ABC", 0, Phase::MatchSetup,
+                   0},
         ChoiceCase{"AKey", "key q\n", "ABC", 1, Phase::MatchSetup, 500},
         ChoiceCase{"AKeyAfterALoss", "key q\n", "ABC", 0, Phase::MatchSetup, 0},
         ChoiceCase{"ARightClickOnTheQuitSpotThenAKey",
@@ -290,8 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "key a\n",
                    "ABC", 1, Phase::MatchSetup, 500},
         ChoiceCase{"AShortName", "key a\n", "AB", 1, Phase::Title, 500},
-        ChoiceCase{"AShortNameAfterALoss", test::pressLeftAt(10, 10), "AB", 0, Phase::Title,
-                   500}),
+        ChoiceCase{"AShortNameAfterALoss", test::pressLeftAt(10, 10), "AB", 0, Phase::Title, 500}),
     test::caseName<ChoiceCase>);
 
 }  // namespace

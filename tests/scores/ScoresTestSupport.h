@@ -13,8 +13,6 @@
 
 namespace vorn::test {
 
-using TemporaryFolder = vorn::test::TempDir;
-
 // Names a parameterised case by its `what` field.
 template <class Case>
 std::string caseName(const ::testing::TestParamInfo<Case>& caseInfo) {

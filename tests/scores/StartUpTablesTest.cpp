@@ -23,7 +23,6 @@ namespace {
 
 using test::readBytes;
 using test::ScoresPhaseTest;
-using test::TemporaryFolder;
 using test::writeBytes;
 
 // Both rankings full, running scores and every check flag set, sound off.
@@ -148,7 +147,7 @@ struct GameRun {
     std::string errors;
 };
 
-GameRun runGameBinary(const TemporaryFolder& folder, const std::string& saveDir,
+GameRun runGameBinary(const test::TempDir& folder, const std::string& saveDir,
                       const std::string& script) {
     const auto scriptPath = folder / "run.script";
     std::ofstream(scriptPath) << script;
@@ -160,7 +159,7 @@ GameRun runGameBinary(const TemporaryFolder& folder, const std::string& saveDir,
 }
 
 TEST(SaveDir, KeepsTheScoreFileThereAndNotInTheCurrentFolder) {
-    TemporaryFolder folder;
+    test::TempDir folder;
     const auto saveDir = folder / "saves";
     std::filesystem::create_directory(saveDir);
     const GameRun run = runGameBinary(folder, saveDir.string(), "until Menu\n");
@@ -170,7 +169,7 @@ TEST(SaveDir, KeepsTheScoreFileThereAndNotInTheCurrentFolder) {
 }
 
 TEST(SaveDir, AnUnreadableFileThereStopsTheGameWithOneLineNamingIt) {
-    TemporaryFolder folder;
+    test::TempDir folder;
     std::vector<uint8_t> bytes(200, 0);
     bytes[hscRecordBytes] = 24;  // the month claims 24 characters
     writeBytes(folder / "vorn.hsc", bytes);

@@ -1,7 +1,6 @@
 // FM chip access: the ports from BLASTER and the register writes the game makes.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include "platform/Wait.h"
 #include "sound/DroPlayback.h"
 #include "sound/SoundFixture.h"
+#include "support/TempDir.h"
 
 namespace vorn {
 namespace {
@@ -117,8 +117,8 @@ TEST_F(FmCardInstall, AnUnknownCoreIsAnErrorThatNamesTheChoices) {
 }
 
 TEST_F(FmCardInstall, CaptureRecordsTheGamesWritesWhenTheCardGoesAway) {
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("vorn-install-capture-" + std::to_string(::getpid()) + ".dro");
+    const test::TempDir folder;
+    const auto path = folder / "capture.dro";
     SoundOptions options;
     options.captureDroPath = path.string();
     options.noSound = true;
@@ -132,7 +132,6 @@ TEST_F(FmCardInstall, CaptureRecordsTheGamesWritesWhenTheCardGoesAway) {
     silenceFmVoices(game);
     game.sound.card.reset();
     const auto played = test::playBack(path);
-    std::filesystem::remove(path);
     ASSERT_EQ(played.size(), 5u);
     EXPECT_EQ(played[0], (test::TimedWrite{0, 0xA0, 0x41}));
     EXPECT_EQ(played[1], (test::TimedWrite{0, 0xB0, 0x2E}));

@@ -51,7 +51,7 @@ Phase loadAndResetTables(Game& game) {
     HighScoreTable& table = game.table;
     clearPerRunFields(table);
     if (table.soundSetting == soundSettingOff) {
-        game.sound.tuneProgressBarDone = 1;  // no progress bar while sound is off
+        game.sound.tuneProgressBarDone = true;  // no progress bar while sound is off
     }
     if (table.storedMonth.empty()) {
         setUpFirstRun(game);

@@ -26,7 +26,7 @@ struct SoundState {
     int32_t fmBasePort = 544;
     int32_t fmSelectPort = 552;
     int32_t fmDataPort = 553;
-    int32_t tuneProgressBarDone = 0;
+    bool tuneProgressBarDone = false;
     std::shared_ptr<FmCard> card;  // the emulated card listening on the FM ports
 };
 

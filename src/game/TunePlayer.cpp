@@ -53,7 +53,7 @@ void programInstruments(Game& game) {
 
 void playTune(Game& game, TuneId tune) {
     Screen& screen = game.platform.screen();
-    const bool showBar = game.sound.tuneProgressBarDone == 0;
+    const bool showBar = !game.sound.tuneProgressBarDone;
     programInstruments(game);
     if (showBar) {
         screen.fillBox(220, 210, 415, 220, progressBarColour);
@@ -73,7 +73,7 @@ void playTune(Game& game, TuneId tune) {
         screen.setTextPosition(progressBarRow, progressBarColumn);
         screen.printText(std::string(progressBarCells, ' '), true);
     }
-    game.sound.tuneProgressBarDone = 1;
+    game.sound.tuneProgressBarDone = true;
 }
 
 }  // namespace vorn

@@ -46,7 +46,7 @@ TEST_F(ScoresPhaseTest, AWonMatchIsScoredRankedShownAndAKeyStartsTheNext) {
         "key SPACE\n");
     const int status = runGame([&] {
         loadAndResetTables(*game);            // a first start: the file is new, sound goes on
-        game->sound.tuneProgressBarDone = 1;  // as after the title tune
+        game->sound.tuneProgressBarDone = true;  // as after the title tune
         finishMatchWonByHuman();
         runPhasesUntilHandOver(Phase::Scoring);
     });
@@ -132,7 +132,7 @@ TEST_F(ScoresPhaseTest, TheCursorIsShownWhileWaitingAndLeftAsTheMatchLeftIt) {
     int counterAtMatchEnd = 0;
     const int status = runGame([&] {
         loadAndResetTables(*game);
-        game->sound.tuneProgressBarDone = 1;
+        game->sound.tuneProgressBarDone = true;
         finishMatchWonByHuman();
         counterAtMatchEnd = platform->mouseVisibilityCounter();
         runPhasesUntilHandOver(Phase::Scoring);
@@ -252,7 +252,7 @@ TEST_P(NextChoiceTest, FollowsTheSpotsTheNameAndTheLastOutcome) {
     game->score.runningScore = 500;
     game->score.tableViewOnly = true;
     game->table.soundSetting = 2;
-    game->sound.tuneProgressBarDone = 1;
+    game->sound.tuneProgressBarDone = true;
     const int status = runGame([&] { reached = waitForNextChoice(*game); });
 
     ASSERT_EQ(status, 0) << platform->failure();

@@ -126,7 +126,7 @@ TEST_F(TunePlayer, FirstTuneDrawsTheBarAndEatsOneCellPerNote) {
 }
 
 TEST_F(TunePlayer, LaterTunesDrawNothingButStillPlaceTheTextCursor) {
-    game.sound.tuneProgressBarDone = 1;
+    game.sound.tuneProgressBarDone = true;
     Screen& screen = platform.screen();
     screen.setTextPosition(2, 2);
     screen.setTextColour(3);

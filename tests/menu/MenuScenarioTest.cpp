@@ -83,15 +83,7 @@ protected:
     const Screen& screen() const { return scripted_.screen(); }
     std::string nameRow(const ShownFrame& frame) const { return textAt(frame, 14, 30, 21); }
 
-    std::vector<std::string> phases() const {
-        std::vector<std::string> names;
-        for (const std::string& line : trace_) {
-            if (line.starts_with("phase ")) {
-                names.push_back(line.substr(6));
-            }
-        }
-        return names;
-    }
+    std::vector<std::string> phases() const { return scripted_.phases(); }
     // Trace lines after the last entry into `phase`.
     std::vector<std::string> traceAfterLast(const std::string& phase) const {
         const auto last = std::find(trace_.rbegin(), trace_.rend(), "phase " + phase);

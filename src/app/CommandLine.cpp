@@ -112,12 +112,15 @@ const Option* findOption(const std::string& name) {
 
 // Where the command line is complete but does not make sense as a whole.
 std::string checkCombination(const CommandLine& options) {
-    if (options.showHelp || options.showVersion)
+    if (options.showHelp || options.showVersion) {
         return {};
-    if (options.headless && options.scriptPath.empty())
+    }
+    if (options.headless && options.scriptPath.empty()) {
         return "--headless needs --script FILE";
-    if (!options.headless && !options.scriptPath.empty())
+    }
+    if (!options.headless && !options.scriptPath.empty()) {
         return "--script works only with --headless";
+    }
     return {};
 }
 

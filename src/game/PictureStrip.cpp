@@ -63,8 +63,9 @@ std::span<const uint8_t> loadPictureStrip(std::istream& in, std::string_view fil
                                 std::to_string(pictureBufferBytes));
     }
     if (!readExactly(in, pictureBuffer.data(), static_cast<std::size_t>(lengthBytes))) {
-        if (in.bad())
+        if (in.bad()) {
             failStrip(fileName, "cannot be read");
+        }
         failStrip(fileName, "truncated: the header promises " + std::to_string(lengthBytes) +
                                 " bytes of image");
     }

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <iostream>
+#include <string_view>
 
 #include "platform/CodePage437.h"
 #include "platform/Frame.h"
@@ -65,6 +67,11 @@ int buttonBitFor(uint8_t sdlButton) {
     }
 }
 
+[[noreturn]] void failForNoDisplay(const std::string& why) {
+    throw FatalError("no display to open the window on (" + why +
+                     "); vorn --headless --script FILE plays without one");
+}
+
 [[noreturn]] void failWithSdlError(const std::string& what) {
     throw FatalError(what + ": " + SDL_GetError());
 }
@@ -74,6 +81,35 @@ int largestFittingScale() {
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
         return 1;
     return std::max(1, std::min(usable.w / Screen::width, usable.h / Screen::height));
+}
+
+bool isSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+bool isDrawingNowhere(std::string_view driver) {
+    return driver == "offscreen" || driver == "dummy";
+}
+
+// Without a display SDL falls back to a driver that draws nowhere, and the game would run
+// for ever in a window nobody sees. Such a driver is used only when SDL_VIDEODRIVER asks for
+// one; any other driver asked for by name (a console one) is left to SDL to try.
+void requireDisplay() {
+    const bool driverAsked = isSet("SDL_VIDEODRIVER");
+    const std::string_view asked = driverAsked ? std::getenv("SDL_VIDEODRIVER") : "";
+    const bool windowSystemDriver = !driverAsked || asked == "x11" || asked == "wayland";
+    if (windowSystemDriver && !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY")) {
+        failForNoDisplay("DISPLAY and WAYLAND_DISPLAY are not set");
+    }
+}
+
+void refuseDriverDrawingNowhere() {
+    const char* current = SDL_GetCurrentVideoDriver();
+    const bool asked = isSet("SDL_VIDEODRIVER") && isDrawingNowhere(std::getenv("SDL_VIDEODRIVER"));
+    if (current != nullptr && isDrawingNowhere(current) && !asked) {
+        failForNoDisplay(std::string("SDL found only its ") + current + " driver");
+    }
 }
 
 }  // namespace
@@ -103,8 +139,10 @@ SdlPlatform::SdlPlatform(FileLocations files, SdlOptions options)
     std::strftime(date, sizeof date, "%m-%d-%Y", &local);
     startDate_ = date;
 
+    requireDisplay();
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         failWithSdlError("cannot open the display");
+    refuseDriverDrawingNowhere();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     // A 640 x 480 picture redrawn only when it changes needs no GPU: SDL's software renderer
     // scales it in a few milliseconds, where loading a GL driver costs some 80 MB and a

@@ -42,9 +42,34 @@ FileLocations fileLocations(const CommandLine& options, const char* argv0) {
     files.dataDirs = {exeDir / "data", exeDir / VORN_DATA_FROM_BIN};
     if (options.dataDir)
         files.dataDirOverride = *options.dataDir;
-    files.saveDir = options.saveDir;
+    files.saveDir = options.saveDir.value_or(".");
     return files;
 }
+
+// A headless run without --save-dir saves into a fresh folder of its own, removed when the
+// run ends: a script started where the player keeps vorn.hsc must not touch the rankings
+// (its date may well lie in another month, which clears this month's ranking).
+class RunFolder {
+public:
+    RunFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vorn-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            throw FatalError("cannot create a temporary folder for vorn.hsc in " +
+                             std::filesystem::temp_directory_path().string());
+        }
+        path_ = pattern;
+    }
+    ~RunFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    RunFolder(const RunFolder&) = delete;
+    RunFolder& operator=(const RunFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
 
 // Trace lines go to the file as they happen, so a run that dies still leaves its trace.
 void openTrace(Platform& platform, const std::string& path, std::ofstream& out) {
@@ -80,6 +105,11 @@ std::vector<std::string> phaseNames() {
 }
 
 int runHeadless(const CommandLine& options, FileLocations files) {
+    std::optional<RunFolder> runFolder;
+    if (!options.saveDir) {
+        runFolder.emplace();
+        files.saveDir = runFolder->path();
+    }
     std::ifstream scriptFile(options.scriptPath);
     if (!scriptFile) {
         std::cerr << "vorn: cannot read the script " << options.scriptPath << "\n";

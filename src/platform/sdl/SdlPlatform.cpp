@@ -27,6 +27,8 @@ constexpr int64_t audioLatencyNs = 10'000'000;
 // the tolerance (its clock runs fast), it stretches one sample per buffer until it is back.
 constexpr int64_t audioCatchUpLimitNs = 250'000'000;
 constexpr int64_t audioDriftToleranceNs = 5'000'000;
+constexpr int64_t screenshotNoticeNs = 2'000'000'000;
+constexpr const char* windowTitle = "vorn";
 
 struct SdlKey {
     SDL_Keycode sym;
@@ -76,11 +78,27 @@ int buttonBitFor(uint8_t sdlButton) {
     throw FatalError(what + ": " + SDL_GetError());
 }
 
-int largestFittingScale() {
+// None when the desktop's size is unknown.
+std::optional<int> largestFittingScale() {
     SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
-        return 1;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+        return std::nullopt;
+    }
     return std::max(1, std::min(usable.w / Screen::width, usable.h / Screen::height));
+}
+
+// A window larger than the desktop opens mostly off screen, out of reach of the mouse.
+int windowScale(int asked) {
+    const std::optional<int> fitting = largestFittingScale();
+    if (asked == 0) {
+        return fitting.value_or(1);
+    }
+    if (fitting && asked > *fitting) {
+        std::cerr << "vorn: --scale " << asked << " does not fit the desktop; using " << *fitting
+                  << ", the largest that fits\n";
+        return *fitting;
+    }
+    return asked;
 }
 
 bool isSet(const char* name) {
@@ -149,11 +167,11 @@ SdlPlatform::SdlPlatform(FileLocations files, SdlOptions options)
     // thread per core. SDL_RENDER_DRIVER in the environment still chooses another renderer.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    const int scale = options_.scale > 0 ? options_.scale : largestFittingScale();
+    const int scale = windowScale(options_.scale);
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
     if (options_.fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    sdl_->window = SDL_CreateWindow("vorn", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    sdl_->window = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     Screen::width * scale, Screen::height * scale, flags);
     if (!sdl_->window)
         failWithSdlError("cannot open the window");
@@ -198,11 +216,15 @@ int64_t SdlPlatform::backendNowNs() const {
 
 void SdlPlatform::pumpBackend(std::optional<int64_t> sleepUntilNs) {
     SDL_Event event;
+    restoreTitleWhenDue();
     if (sleepUntilNs) {
         int64_t untilNs = *sleepUntilNs;
         // A frame held back by the refresh limit must still be shown while idling.
         if (frameChanged())
             untilNs = std::min(untilNs, lastPresentNs_ + refreshIntervalNs_);
+        if (titleRestoreNs_) {
+            untilNs = std::min(untilNs, *titleRestoreNs_);
+        }
         const int64_t waitNs = untilNs - monotonicNs();
         if (waitNs > 0) {
             const int timeoutMs =
@@ -268,6 +290,20 @@ void SdlPlatform::toggleFullscreen() {
         (SDL_GetWindowFlags(sdl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(sdl_->window, isFullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     exposed_ = true;
+}
+
+// The picture stays the game's own, so the notice goes into the title bar instead. Plain
+// ASCII: SDL's X11 title in the C locale the game runs in keeps only ASCII intact.
+void SdlPlatform::noteScreenshotSaved(const std::string& fileName) {
+    SDL_SetWindowTitle(sdl_->window, (std::string(windowTitle) + " - saved " + fileName).c_str());
+    titleRestoreNs_ = monotonicNs() + screenshotNoticeNs;
+}
+
+void SdlPlatform::restoreTitleWhenDue() {
+    if (titleRestoreNs_ && monotonicNs() >= *titleRestoreNs_) {
+        SDL_SetWindowTitle(sdl_->window, windowTitle);
+        titleRestoreNs_.reset();
+    }
 }
 
 // --- Presentation -------------------------------------------------------------------------

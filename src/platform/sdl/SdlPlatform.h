@@ -40,12 +40,14 @@ protected:
     void present() override;
     double startTimeOfDaySeconds() const override { return startTimeOfDaySeconds_; }
     std::string startDate() const override { return startDate_; }
+    void noteScreenshotSaved(const std::string& fileName) override;
 
 private:
     struct Sdl;  // SDL objects, kept out of this header
 
     void handleEvent(const void* event);
     void toggleFullscreen();
+    void restoreTitleWhenDue();
     bool frameChanged() const;
     void openAudio(int sampleRateHz);
     static void audioCallback(void* self, uint8_t* stream, int length);
@@ -65,6 +67,7 @@ private:
     bool exposed_ = true;
     int64_t lastPresentNs_ = 0;
     int64_t refreshIntervalNs_ = 1'000'000'000 / 60;
+    std::optional<int64_t> titleRestoreNs_;  // when the title drops the screenshot notice
 
     // Audio, touched only under `audioMutex()` once the device runs.
     int audioRateHz_ = 0;

@@ -137,11 +137,18 @@ bool showErrorBox(const std::string& message) {
     return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "vorn", message.c_str(), nullptr) == 0;
 }
 
+// The audio callback's user data. The platform is cut from it, under the device's lock,
+// before the platform goes away; the link itself stays as long as the device.
+struct SdlPlatform::AudioLink {
+    SdlPlatform* platform;
+};
+
 struct SdlPlatform::Sdl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     SDL_AudioDeviceID audioDevice = 0;
+    AudioLink* audioLink = nullptr;
 };
 
 SdlPlatform::SdlPlatform(FileLocations files, SdlOptions options)
@@ -194,16 +201,32 @@ SdlPlatform::SdlPlatform(FileLocations files, SdlOptions options)
 }
 
 SdlPlatform::~SdlPlatform() {
-    // The audio thread must stop before anything it reads goes away.
-    if (sdl_->audioDevice != 0)
-        SDL_CloseAudioDevice(sdl_->audioDevice);
+    const bool audioOpen = sdl_->audioDevice != 0;
+    if (audioOpen) {
+        leaveAudioToTheProcessExit();
+    }
     if (sdl_->texture)
         SDL_DestroyTexture(sdl_->texture);
     if (sdl_->renderer)
         SDL_DestroyRenderer(sdl_->renderer);
     if (sdl_->window)
         SDL_DestroyWindow(sdl_->window);
-    SDL_Quit();
+    // Quitting the audio part of SDL would close the device after all.
+    if (audioOpen) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    } else {
+        SDL_Quit();
+    }
+}
+
+// Closing the device waits for the audio thread, and PulseAudio keeps that thread waiting
+// for up to two seconds after the device opened (the game lingered that long after F4 with
+// its window gone). The platform ends with the process, so the device is left for the exit
+// to close: the audio thread is only cut off from the platform, and plays silence until then.
+void SdlPlatform::leaveAudioToTheProcessExit() {
+    SDL_LockAudioDevice(sdl_->audioDevice);
+    sdl_->audioLink->platform = nullptr;
+    SDL_UnlockAudioDevice(sdl_->audioDevice);
 }
 
 int64_t SdlPlatform::backendNowNs() const {
@@ -358,6 +381,8 @@ void SdlPlatform::openAudio(int sampleRateHz) {
     if (sdl_->audioDevice != 0) {
         SDL_CloseAudioDevice(sdl_->audioDevice);
         sdl_->audioDevice = 0;
+        delete sdl_->audioLink;
+        sdl_->audioLink = nullptr;
     }
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::cerr << "vorn: no audio (" << SDL_GetError() << "); playing on without sound\n";
@@ -370,7 +395,8 @@ void SdlPlatform::openAudio(int sampleRateHz) {
     wanted.channels = 1;
     wanted.samples = audioBufferSamples;
     wanted.callback = &SdlPlatform::audioCallback;
-    wanted.userdata = this;
+    sdl_->audioLink = new AudioLink{this};
+    wanted.userdata = sdl_->audioLink;
     SDL_AudioSpec obtained{};
     {
         const std::lock_guard lock(audioMutex());
@@ -381,6 +407,8 @@ void SdlPlatform::openAudio(int sampleRateHz) {
     // No changes allowed: SDL converts to whatever the device needs.
     sdl_->audioDevice = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (sdl_->audioDevice == 0) {
+        delete sdl_->audioLink;
+        sdl_->audioLink = nullptr;
         std::cerr << "vorn: no audio device (" << SDL_GetError() << "); playing on without sound\n";
         audioUnavailable_ = true;
         return;
@@ -388,9 +416,15 @@ void SdlPlatform::openAudio(int sampleRateHz) {
     SDL_PauseAudioDevice(sdl_->audioDevice, 0);
 }
 
-void SdlPlatform::audioCallback(void* self, uint8_t* stream, int length) {
-    static_cast<SdlPlatform*>(self)->fillAudio(reinterpret_cast<int16_t*>(stream),
-                                               static_cast<std::size_t>(length) / sizeof(int16_t));
+// SDL holds the device's lock around each call.
+void SdlPlatform::audioCallback(void* link, uint8_t* stream, int length) {
+    SdlPlatform* platform = static_cast<AudioLink*>(link)->platform;
+    if (platform == nullptr) {
+        std::fill(stream, stream + length, uint8_t{0});
+        return;
+    }
+    platform->fillAudio(reinterpret_cast<int16_t*>(stream),
+                        static_cast<std::size_t>(length) / sizeof(int16_t));
 }
 
 // Renders the span that ends a fixed latency before the real clock. Successive spans follow

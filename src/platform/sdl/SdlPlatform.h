@@ -43,14 +43,16 @@ protected:
     void noteScreenshotSaved(const std::string& fileName) override;
 
 private:
-    struct Sdl;  // SDL objects, kept out of this header
+    struct Sdl;        // SDL objects, kept out of this header
+    struct AudioLink;  // how the audio thread reaches the platform
 
     void handleEvent(const void* event);
     void toggleFullscreen();
     void restoreTitleWhenDue();
     bool frameChanged() const;
     void openAudio(int sampleRateHz);
-    static void audioCallback(void* self, uint8_t* stream, int length);
+    static void audioCallback(void* link, uint8_t* stream, int length);
+    void leaveAudioToTheProcessExit();
     void fillAudio(int16_t* out, std::size_t count);
 
     std::unique_ptr<Sdl> sdl_;

@@ -34,21 +34,7 @@ std::filesystem::path executableDir(const char* argv0) {
     return std::filesystem::absolute(argv0, error).parent_path();
 }
 
-FileLocations fileLocations(const CommandLine& options, const char* argv0) {
-    FileLocations files;
-    const auto exeDir = executableDir(argv0);
-    // The build tree keeps the pictures beside the program; an install, where the build
-    // put its data directory relative to its program directory.
-    files.dataDirs = {exeDir / "data", exeDir / VORN_DATA_FROM_BIN};
-    if (options.dataDir)
-        files.dataDirOverride = *options.dataDir;
-    files.saveDir = options.saveDir.value_or(".");
-    return files;
-}
-
-// A headless run without --save-dir saves into a fresh folder of its own, removed when the
-// run ends: a script started where the player keeps vorn.hsc must not touch the rankings
-// (its date may well lie in another month, which clears this month's ranking).
+// A fresh temporary folder, removed with everything in it when the object goes.
 class RunFolder {
 public:
     RunFolder() {
@@ -70,6 +56,32 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// A headless run without --save-dir saves into a fresh folder of its own, removed when the
+// program ends: a script started where the player keeps vorn.hsc must not touch the
+// rankings (its date may well lie in another month, which clears this month's ranking).
+std::filesystem::path saveDirFor(const CommandLine& options) {
+    if (options.saveDir) {
+        return *options.saveDir;
+    }
+    if (!options.headless) {
+        return ".";
+    }
+    static const RunFolder runFolder;
+    return runFolder.path();
+}
+
+FileLocations fileLocations(const CommandLine& options, const char* argv0) {
+    FileLocations files;
+    const auto exeDir = executableDir(argv0);
+    // The build tree keeps the pictures beside the program; an install, where the build
+    // put its data directory relative to its program directory.
+    files.dataDirs = {exeDir / "data", exeDir / VORN_DATA_FROM_BIN};
+    if (options.dataDir)
+        files.dataDirOverride = *options.dataDir;
+    files.saveDir = saveDirFor(options);
+    return files;
+}
 
 // Trace lines go to the file as they happen, so a run that dies still leaves its trace.
 void openTrace(Platform& platform, const std::string& path, std::ofstream& out) {
@@ -105,11 +117,6 @@ std::vector<std::string> phaseNames() {
 }
 
 int runHeadless(const CommandLine& options, FileLocations files) {
-    std::optional<RunFolder> runFolder;
-    if (!options.saveDir) {
-        runFolder.emplace();
-        files.saveDir = runFolder->path();
-    }
     std::ifstream scriptFile(options.scriptPath);
     if (!scriptFile) {
         std::cerr << "vorn: cannot read the script " << options.scriptPath << "\n";

@@ -180,8 +180,9 @@ std::string helpText() {
            oplLine +
            "  --capture-opl FILE    record every FM register write to FILE (.dro)\n"
            "  --data-dir DIR        look for the picture files only in DIR\n"
-           "  --save-dir DIR        keep vorn.hsc and F12 screenshots in DIR (default: the current "
-           "one)\n"
+           "  --save-dir DIR        keep vorn.hsc and F12 screenshots in DIR (default: the "
+           "current\n"
+           "                        one; headless: a fresh temporary one, removed afterwards)\n"
            "  --headless            run without a window, driven by --script\n"
            "  --script FILE         the input script of a headless run\n"
            "  --trace FILE          write a line per game event to FILE\n"

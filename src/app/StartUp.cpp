@@ -3,6 +3,7 @@
 #include "app/StartUp.h"
 
 #include "app/Game.h"
+#include "app/Picture.h"
 
 namespace vorn {
 
@@ -25,6 +26,9 @@ Phase startProgram(Game& game) {
     game.settings.level = 2;
     clearFmRegisters(game);
     game.currentMonth = platform.date().substr(0, 2);
+    // A damaged picture stops the game here, before the score file is first written, not
+    // after a whole match when its picture is first shown.
+    checkPictureStrips(platform);
     return Phase::LoadTables;
 }
 

@@ -180,6 +180,7 @@ void Platform::takeScreenshot() {
     }
     std::cerr << "vorn: screenshot saved as " << result.path.string() << "\n";
     trace("screenshot " + result.path.filename().string());
+    noteScreenshotSaved(result.path.filename().string());
 }
 
 void Platform::onCloseRequested() {

@@ -201,6 +201,9 @@ protected:
     void onMouseMoved(int x, int y);
     void onMouseButton(int buttonBit, bool down);
     void onCloseRequested();
+    // Tells the player that F12 saved `fileName` in the save directory, without touching the
+    // picture; the desktop shows it in the window title for a moment.
+    virtual void noteScreenshotSaved(const std::string& /*fileName*/) {}
 
     // True from the moment a quit is due (F4 or a close with the binding on) to the end of
     // the run: the game takes no more input once it has been asked to end.

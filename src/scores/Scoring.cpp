@@ -29,10 +29,18 @@ void checkAndAdvanceStoredCounter(Game& game) {
     storeCounter(game.table, score.matchCounter);
 }
 
-// Ends on the left button alone or on any key (consumed); nothing is drawn.
+// Ends on the left button alone or on any key (consumed); nothing is drawn. A button that is
+// down when the wait starts is the winning click still held (with sound off no tune comes
+// between them): it counts only once every button has been seen up, so the player gets to
+// look at the won board.
 void waitForAcknowledgment(Platform& platform) {
+    bool heldFromTheMove = platform.mouseRead().buttons != 0;
     for (;;) {
-        if (platform.mouseRead().buttons == 1) {
+        const int32_t buttons = platform.mouseRead().buttons;
+        if (buttons == 0) {
+            heldFromTheMove = false;
+        }
+        if (buttons == 1 && !heldFromTheMove) {
             return;
         }
         if (platform.readKey()) {

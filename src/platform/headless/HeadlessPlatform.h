@@ -6,8 +6,9 @@
 //     Game game(platform);
 //     const int status = platform.run([&] { return runPhaseLoop(game); });
 //     EXPECT_EQ(status, 0) << platform.failure();
-// No wall-clock time passes for virtual waits: a poll that would sleep moves the clock on to
-// the next tick or the next scripted moment at once.
+// No wall-clock time passes for virtual waits: every poll costs `busyPollNs` of virtual time,
+// and a poll inside an idle loop moves the clock on by whole rounds of the loop at once, as
+// far as busy polls would have gone round it unchanged.
 #pragma once
 
 #include <memory>
@@ -76,7 +77,7 @@ public:
 
 protected:
     int64_t backendNowNs() const override { return nowNs_; }
-    void pumpBackend(std::optional<int64_t> sleepUntilNs) override;
+    void pumpBackend(std::optional<IdleLoop> idle) override;
     void present() override {}
     double startTimeOfDaySeconds() const override { return script_.startTimeOfDaySeconds; }
     std::string startDate() const override { return script_.startDate; }
@@ -89,6 +90,7 @@ private:
     void endScript();
     void throwIfHanging() const;
     std::optional<int64_t> nextScriptMomentNs() const;
+    int64_t skippedRoundsNs(const IdleLoop& idle, int64_t startNs) const;
     void takeShot(const ScriptStep& step);
     void startRecording(const ScriptStep& step);
     void recordAudioUntilNow();

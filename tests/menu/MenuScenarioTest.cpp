@@ -484,6 +484,22 @@ TEST_F(MenuScenario, AHeldLevelFieldStepsFourTicksAfterThePressAndApart) {
     }
 }
 
+// Press and release come before the game reads the mouse, and the pointer moves on at once:
+// the click counts where it was made, on the level field, the table field and the result
+// screen's quit spot alike.
+TEST_F(MenuScenario, AQuickClickCountsWhereItWasMade) {
+    seed(namedRows({{"ANN", 2}}));
+    const std::string quickClickThenAway = "down\nup\n" + std::string(moveAway) + "\n";
+    const int status = run(lines({"until Menu", "wait 0.5", "move 540 160", quickClickThenAway,
+                                  "wait 0.5", "move 95 95", quickClickThenAway, "until NextChoice",
+                                  "wait 1", "move 580 370", quickClickThenAway, "until Quit 5"}));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(file().row(1).savedLevel, 3);
+    const std::vector<std::string> seen = phases();
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "ResultTable"), seen.end());
+    EXPECT_EQ(seen.back(), "Quit");
+}
+
 TEST_F(MenuScenario, SoundFieldTogglesAndSavesAtOnce) {
     seed(namedRows({{"ANN", 2}}, 1));
     const int status = run(lines({"until Menu", "wait 0.5", clickSound, "wait 0.5",

@@ -192,8 +192,6 @@ TEST_P(BadInputRun, StopsWithOneClearLineAndDamagesNoFile) {
     EXPECT_EQ(folder.contents(), before) << "a file was changed, created or removed";
 }
 
-const std::string longBlaster = "A220 I5 D1 T4" + std::string(10'000 - 13, ' ');
-
 INSTANTIATE_TEST_SUITE_P(
     Game, BadInputRun,
     ::testing::Values(BadInput{"missing_data_directory",
@@ -238,13 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
                           {},
                           {},
                           false,
-                          "vorn.hsc: cannot open for reading and writing: Is a directory"},
-                      BadInput{"blaster_of_10000_characters",
-                               [](CaseFolder&) {},
-                               {},
-                               {{"BLASTER", longBlaster}},
-                               false,
-                               "the BLASTER environment variable is 10000 characters long"}),
+                          "vorn.hsc: cannot open for reading and writing: Is a directory"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

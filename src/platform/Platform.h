@@ -39,6 +39,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The exit status of a run that a fatal error (or any other failure) ended.
+inline constexpr int fatalErrorStatus = 1;
+
 // What `mouseRead` yields: buttons bit 0 left, bit 1 right, bit 2 middle; x 0..639, y 0..479.
 struct MouseState {
     int32_t buttons = 0;

@@ -52,7 +52,7 @@ public:
     // the exit status, or non-zero when a script step failed (see `failure`).
     template <class RunGame>
     int run(RunGame&& runGame) {
-        int status = 1;
+        int status = fatalErrorStatus;
         try {
             status = runGame();
         } catch (const ScriptFailure& failure) {

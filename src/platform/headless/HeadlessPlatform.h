@@ -40,8 +40,8 @@ class HeadlessPlatform : public Platform {
 public:
     // How long the game may go on after the script ended before the run fails.
     static constexpr double hangLimitSeconds = 600.0;
-    // Virtual time a poll costs when it does not sleep, so that loops that draw or write
-    // between polls still move the clock on.
+    // Virtual time every poll costs, as on a machine that busy-polls, so that loops that draw
+    // or write between polls still move the clock on.
     static constexpr int64_t busyPollNs = 10'000;
 
     // Throws ScriptError for a malformed script.

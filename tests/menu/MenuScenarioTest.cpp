@@ -439,10 +439,12 @@ TEST_F(MenuScenario, OnlyTheLeftButtonStrictlyInsideAFieldActs) {
     EXPECT_GE(countStarting(traceAfterLast("Menu"), "load"), 4);
 }
 
-TEST_F(MenuScenario, HoldingTheLevelFieldStepsAboutFiveTimesASecond) {
+// Each pass waits more than 0.2 s from its own first clock reading, four ticks (0.2197 s)
+// when that reading is taken in the tick the pass began in: held for about 1.1 s, the field
+// steps four ticks after the press and every four ticks after that, with the menu redrawn in
+// between, and takes the level 2, 3, 4, 2, 3, 4.
+TEST_F(MenuScenario, HoldingTheLevelFieldStepsEveryFourTicks) {
     seed(namedRows({{"ANN", 2}}));
-    // Held for about 1.1 s: the press and then a step every 0.22 s (four clock ticks) with
-    // the menu redrawn in between takes the level 2, 3, 4, 2, 3, 4.
     const int status = run(lines({"until Menu", "wait 0.5", "move 540 160", "down", "wait 1.1",
                                   "up", "wait 0.3", clickQuit}));
     EXPECT_EQ(status, 0);
@@ -450,36 +452,23 @@ TEST_F(MenuScenario, HoldingTheLevelFieldStepsAboutFiveTimesASecond) {
     const int steps = countStarting(tail, "save") - 2;  // less the quit's and the last load's
     EXPECT_GE(steps, 4);
     EXPECT_LE(steps, 6);
-}
 
-// Each pass waits more than 0.2 s from its own first clock reading, which is four ticks
-// (0.2197 s) when that reading is taken in the tick the pass began in: the first step four
-// ticks after the press, and every step after it four ticks after the one before.
-TEST_F(MenuScenario, AHeldLevelFieldStepsFourTicksAfterThePressAndApart) {
-    seed(namedRows({{"ANN", 2}}));
-    const int status =
-        run(lines({"until Menu", "key ESC", "wait 1", "type abc", "wait 0.5", "move 542 160",
-                   "down", "wait 1.0", "up", "wait 0.3", clickQuit}));
-    EXPECT_EQ(status, 0);
-    const auto ready = std::find(trace_.begin(), trace_.end(), "menu ready");
-    ASSERT_NE(ready, trace_.end());
-    // The press comes 1.6 s (1 + 0.1 for the three letters + 0.5) after the Escape, which
-    // the script gave at the entry into the menu.
     const auto menu = std::find(trace_.begin(), trace_.end(), "phase Menu");
-    const double pressSeconds = traceSeconds_[menu - trace_.begin()] + 1.6;
-    std::vector<double> steps;
+    ASSERT_NE(menu, trace_.end());
+    const double pressSeconds = traceSeconds_[menu - trace_.begin()] + 0.5;
+    std::vector<double> stepSeconds;
     for (std::size_t i = 0; i < trace_.size(); ++i) {
         if (trace_[i] == "save" && traceSeconds_[i] > pressSeconds &&
             traceSeconds_[i] < pressSeconds + 1.0) {
-            steps.push_back(traceSeconds_[i]);
+            stepSeconds.push_back(traceSeconds_[i]);
         }
     }
     const double fourTicks = 4 * 65536.0 / 1193182.0;
-    ASSERT_GE(steps.size(), 4u);
-    EXPECT_LE(steps[0] - pressSeconds, fourTicks + 0.001) << "the press was read a tick late";
-    EXPECT_GT(steps[0] - pressSeconds, fourTicks - 0.055);
-    for (std::size_t i = 1; i < steps.size(); ++i) {
-        EXPECT_NEAR(steps[i] - steps[i - 1], fourTicks, 0.001)
+    ASSERT_GE(stepSeconds.size(), 4u);
+    EXPECT_LE(stepSeconds[0] - pressSeconds, fourTicks + 0.001) << "the press was read a tick late";
+    EXPECT_GT(stepSeconds[0] - pressSeconds, fourTicks - 0.055);
+    for (std::size_t i = 1; i < stepSeconds.size(); ++i) {
+        EXPECT_NEAR(stepSeconds[i] - stepSeconds[i - 1], fourTicks, 0.001)
             << "between steps " << i << " and " << i + 1;
     }
 }

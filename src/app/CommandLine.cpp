@@ -178,7 +178,9 @@ std::string helpText() {
            "  --fullscreen          start in fullscreen (Alt+Enter toggles it)\n"
            "  --nosound             open no audio device\n" +
            oplLine +
-           "  --capture-opl FILE    record every FM register write to FILE (.dro)\n"
+           "  --capture-opl FILE    record the FM register writes to FILE (.dro), all but\n"
+           "                        those to the timers (registers 2-4) and to registers\n"
+           "                        the OPL2 does not have\n"
            "  --data-dir DIR        look for the picture files only in DIR\n"
            "  --save-dir DIR        keep vorn.hsc and F12 screenshots in DIR (default: the "
            "current\n"

@@ -50,17 +50,30 @@ Phase runPhase(Game& game, Phase phase) {
     return Phase::End;
 }
 
+namespace {
+void traceExit(Game& game, int status) {
+    game.platform.trace("exit " + std::to_string(status));
+}
+}  // namespace
+
+// Whatever ends the run, its trace ends with the exit status; a failure leaves the loop as
+// an exception, which main (or the headless runner) turns into that status.
 int runPhaseLoop(Game& game, Phase first) {
     Phase phase = first;
-    while (phase != Phase::End) {
-        game.platform.notePhase(phaseName(phase));
-        try {
-            phase = runPhase(game, phase);
-        } catch (const QuitRequest&) {
-            phase = Phase::Quit;
+    try {
+        while (phase != Phase::End) {
+            game.platform.notePhase(phaseName(phase));
+            try {
+                phase = runPhase(game, phase);
+            } catch (const QuitRequest&) {
+                phase = Phase::Quit;
+            }
         }
+    } catch (...) {
+        traceExit(game, fatalErrorStatus);
+        throw;
     }
-    game.platform.trace("exit " + std::to_string(game.exitCode));
+    traceExit(game, game.exitCode);
     return game.exitCode;
 }
 

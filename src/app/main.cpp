@@ -26,7 +26,6 @@ namespace vorn {
 namespace {
 
 constexpr int badCommandLineStatus = 2;
-constexpr int fatalErrorStatus = 1;
 
 std::filesystem::path executableDir(const char* argv0) {
     std::error_code error;

@@ -239,14 +239,9 @@ int64_t SdlPlatform::backendNowNs() const {
 
 void SdlPlatform::pumpBackend(std::optional<IdleLoop> idle) {
     SDL_Event event;
-<<<<<<< HEAD
     restoreTitleWhenDue();
-    if (sleepUntilNs) {
-        int64_t untilNs = *sleepUntilNs;
-=======
     if (idle) {
         int64_t untilNs = idle->nextTickNs;
->>>>>>> fix-audit
         // A frame held back by the refresh limit must still be shown while idling.
         if (frameChanged())
             untilNs = std::min(untilNs, lastPresentNs_ + refreshIntervalNs_);

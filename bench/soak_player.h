@@ -83,9 +83,9 @@ public:
     }
 
 protected:
-    void pumpBackend(std::optional<int64_t> sleepUntilNs) override {
+    void pumpBackend(std::optional<IdleLoop> idle) override {
         act(monotonicNs());
-        HeadlessPlatform::pumpBackend(sleepUntilNs);
+        HeadlessPlatform::pumpBackend(idle);
         if (monotonicNs() > nsFromSeconds(longestRunSeconds))
             throw ScriptFailure("the run still went on after " +
                                 std::to_string(static_cast<int>(longestRunSeconds)) +

@@ -169,14 +169,29 @@ int analyze(const std::string& path) {
 int main(int argc, char** argv) {
     constexpr const char* usage =
         "usage: vorn-analyze FILE\n"
-        "Runs one computer move on the position in FILE and prints it as JSON.\n";
-    if (argc == 2 && std::string(argv[1]) == "--help") {
+        "Runs one computer move on the position in FILE and prints what Vedez saw as JSON.\n"
+        "\n"
+        "  --help                show this help and exit\n"
+        "  --version             show the version and exit\n";
+    if (argc != 2) {
+        std::cerr << "vorn-analyze: " << (argc < 2 ? "no position file" : "one position file only")
+                  << " (see --help)\n";
+        return 2;
+    }
+    const std::string argument = argv[1];
+    if (argument == "--help") {
         std::cout << usage;
         return 0;
     }
-    if (argc != 2) {
-        std::cerr << usage;
+    if (argument == "--version") {
+        std::cout << "vorn-analyze " << VORN_VERSION << "\n";
+        return 0;
+    }
+    // As with vorn, a name that starts with "-" is taken for a mistyped option; a file of
+    // such a name can still be given as ./-name.
+    if (argument.starts_with("-")) {
+        std::cerr << "vorn-analyze: unknown option '" << argument << "' (see --help)\n";
         return 2;
     }
-    return vorn::analyze(argv[1]);
+    return vorn::analyze(argument);
 }

@@ -84,10 +84,16 @@ const std::vector<Option>& options() {
          "FM emulator: one of " + std::string(oplCoreChoices()) +
              " (default: " + SoundOptions{}.oplCore + ")",
          parseOplCore},
-        {"--capture-opl", "FILE", "record every FM register write to FILE (.dro)", setCapturePath},
+        {"--capture-opl", "FILE",
+         "record the FM register writes to FILE (.dro), all but\n"
+         "those to the timers (registers 2-4) and to registers\n"
+         "the OPL2 does not have",
+         setCapturePath},
         {"--data-dir", "DIR", "look for the picture files only in DIR",
          setText<&CommandLine::dataDir>},
-        {"--save-dir", "DIR", "keep vorn.hsc and F12 screenshots in DIR (default: the current one)",
+        {"--save-dir", "DIR",
+         "keep vorn.hsc and F12 screenshots in DIR (default: the current\n"
+         "one; headless: a fresh temporary one, removed afterwards)",
          setText<&CommandLine::saveDir>},
         {"--headless", "", "run without a window, driven by --script",
          setTrue<&CommandLine::headless>},
@@ -122,6 +128,18 @@ std::string checkCombination(const CommandLine& options) {
         return "--script works only with --headless";
     }
     return {};
+}
+
+// A help text of several lines, each line after the first indented to `column`.
+std::string continuedLines(const std::string& help, std::size_t column) {
+    std::string text;
+    for (const char c : help) {
+        text += c;
+        if (c == '\n') {
+            text += std::string(column, ' ');
+        }
+    }
+    return text;
 }
 
 }  // namespace
@@ -181,7 +199,7 @@ std::string helpText() {
             usage += " " + option.valueName;
         }
         usage.resize(std::max(helpColumn, usage.size() + 1), ' ');
-        text += "  " + usage + option.help + "\n";
+        text += "  " + usage + continuedLines(option.help, 2 + helpColumn) + "\n";
     }
     return text;
 }

@@ -15,9 +15,6 @@ constexpr int32_t defaultFmBasePort = 0x220;
 constexpr int32_t selectPortOffset = 8;
 constexpr int32_t dataPortOffset = 9;
 constexpr int32_t lastClearedRegister = 224;
-// A sound card setting is a few words ("A220 I5 D1 T4"), and DOS could not set one longer
-// than its 127-character command line: anything longer is no setting to take a port from.
-constexpr std::size_t longestBlasterCharacters = 127;
 
 int hexDigitValue(char c) {
     if (c >= '0' && c <= '9') {
@@ -61,11 +58,6 @@ int32_t fmBasePortFromBlaster(std::optional<std::string_view> blaster) {
 
 void findFmBasePort(Game& game) {
     const std::optional<std::string> blaster = game.platform.environment("BLASTER");
-    if (blaster && blaster->size() > longestBlasterCharacters) {
-        throw FatalError("the BLASTER environment variable is " + std::to_string(blaster->size()) +
-                         " characters long; a sound card setting has at most " +
-                         std::to_string(longestBlasterCharacters) + " (for example A220 I5 D1 T4)");
-    }
     SoundState& sound = game.sound;
     sound.fmBasePort = fmBasePortFromBlaster(blaster);
     sound.fmSelectPort = sound.fmBasePort + selectPortOffset;

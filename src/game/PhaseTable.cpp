@@ -88,9 +88,24 @@ Phase runPhasesUntil(Game& game, Phase first, const std::function<bool(Phase)>& 
     return phase;
 }
 
+namespace {
+
+void traceExit(Game& game, int status) {
+    game.platform.trace("exit " + std::to_string(status));
+}
+
+}  // namespace
+
+// Whatever ends the run, its trace ends with the exit status; a failure leaves the loop as
+// an exception, which main (or the headless runner) turns into that status.
 int runPhaseLoop(Game& game, Phase first) {
-    runPhasesUntil(game, first, nullptr);
-    game.platform.trace("exit " + std::to_string(game.exitCode));
+    try {
+        runPhasesUntil(game, first, nullptr);
+    } catch (...) {
+        traceExit(game, fatalErrorStatus);
+        throw;
+    }
+    traceExit(game, game.exitCode);
     return game.exitCode;
 }
 

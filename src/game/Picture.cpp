@@ -57,4 +57,14 @@ void showPicture(Game& game, Picture picture) {
     drawFrameLines(screen, layout.frameAttribute);
 }
 
+void checkPictureStrips(Platform& platform) {
+    auto pictureBuffer = std::make_unique<PictureBuffer>();
+    for (const Picture picture :
+         {Picture::titlePicture, Picture::boardPicture, Picture::resultPicture}) {
+        for (const auto fileName : pictureLayout(picture).stripFiles) {
+            loadPictureStrip(platform.findDataFile(fileName), *pictureBuffer);
+        }
+    }
+}
+
 }  // namespace vorn

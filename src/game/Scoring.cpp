@@ -43,8 +43,9 @@ Phase scoreMatch(Game& game) {
     checkAndAdvanceStoredCounter(game);
     saveHighScoreTable(game);
     if (game.match.humanWon) {
-        // Any click or key acknowledges the win; nothing is drawn.
-        waitForClickOrKey(game.platform);
+        // A fresh click or any key acknowledges the win; nothing is drawn. With sound off no
+        // tune comes between, and the winning click may still be held.
+        waitForFreshClickOrKey(game.platform);
     }
 
     ScoreState& score = game.score;

@@ -4,6 +4,7 @@
 
 #include "game/Game.h"
 #include "game/HighScoreSave.h"
+#include "game/Picture.h"
 
 namespace vorn {
 
@@ -26,6 +27,9 @@ Phase startProgram(Game& game) {
     game.settings.level = 2;
     clearFmRegisters(game);
     game.currentMonth = platform.date().substr(0, 2);
+    // A damaged picture stops the game here, before the score file is first written, not
+    // after a whole match when its picture is first shown.
+    checkPictureStrips(platform);
     return Phase::LoadTables;
 }
 

@@ -2,6 +2,7 @@
 // between dark and red with tones until a left click or a key.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <algorithm>
+#include <optional>
 
 #include "board/FiveScan.h"
 #include "game/Game.h"
@@ -50,8 +51,10 @@ bool blinkPhase(Game& game, BoardCell winningStone, int radius, StoneColour colo
 
 // Shows the winning stone in red with the win sound, then finds the rest of its five.
 // When the stone lies inside its five, the scan moves (lastX, lastY) to the end it meets
-// first and the stone there is shown the same way. Should there be no computer five at all,
-// only the winning stone blinks.
+// first and the stone there is shown the same way. A five that the scan cannot reach (one
+// whose cells before both ends lie off the board, such as (1, 5) to (5, 1) completed by its
+// middle stone) is taken from the winning stone itself, from the end the scan would have met
+// first. Should there be no computer five at all, only the winning stone blinks.
 void findWinningLine(Game& game) {
     MatchState& match = game.match;
     for (bool scanned = false;; scanned = true) {
@@ -67,13 +70,19 @@ void findWinningLine(Game& game) {
             return;
         }
         game.opponent.forgetPendingFullScan();
-        const FiveScanResult five = findComputerFiveInWindow(game.board, match);
-        if (scanned || five.kind != FiveScanResult::Kind::ComputerFive) {
+        std::optional<BoardCell> end;
+        if (const FiveScanResult five = findComputerFiveInWindow(game.board, match);
+            five.kind == FiveScanResult::Kind::ComputerFive) {
+            end = BoardCell{five.x, five.y};
+        } else {
+            end = findFiveEndThrough(game.board, match.lastX, match.lastY);
+        }
+        if (scanned || !end) {
             game.progress.blinkLength = 0;
             return;
         }
-        match.lastX = five.x;
-        match.lastY = five.y;
+        match.lastX = end->x;
+        match.lastY = end->y;
     }
 }
 

@@ -11,6 +11,7 @@ struct MouseState {
     int32_t buttons = 0;
     int32_t x = 0;
     int32_t y = 0;
+    bool operator==(const MouseState&) const = default;
 };
 
 // One entry of the key buffer. `code` is the code page 437 character (see `keycode`);

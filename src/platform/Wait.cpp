@@ -79,4 +79,20 @@ MouseState waitForClickOrKey(Platform& platform) {
     }
 }
 
+void waitForFreshClickOrKey(Platform& platform) {
+    bool heldFromBefore = platform.mouseRead().buttons != 0;
+    for (;;) {
+        const int32_t buttons = platform.mouseRead().buttons;
+        if (buttons == 0) {
+            heldFromBefore = false;
+        }
+        if (buttons == 1 && !heldFromBefore) {
+            return;
+        }
+        if (platform.readKey()) {
+            return;
+        }
+    }
+}
+
 }  // namespace vorn

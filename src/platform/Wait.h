@@ -55,4 +55,9 @@ bool leftButtonAlone(Platform& platform);
 // the last mouse reading: after a key, its buttons are whatever that reading saw.
 MouseState waitForClickOrKey(Platform& platform);
 
+// The same for a click made after the wait began: a button already down when it starts
+// counts only once every button has been seen up, so a click still held from before does
+// not end it.
+void waitForFreshClickOrKey(Platform& platform);
+
 }  // namespace vorn

@@ -229,7 +229,9 @@ HighScoreTable readHighScoreFile(const std::filesystem::path& path) {
     try {
         return decodeHighScoreTable(bytes);
     } catch (const HighScoreFormatError& error) {
-        fail(path, error.what());
+        // The file is left as it is; the player is told what it is not and how to go on.
+        fail(path, std::string(error.what()) +
+                       ": not a vorn score table; move it away to start with an empty one");
     }
 }
 

@@ -230,5 +230,34 @@ INSTANTIATE_TEST_SUITE_P(
                                   "board\n00000000000000000000000000000000\n", 37}),
     [](const testing::TestParamInfo<MalformedCase>& caseInfo) { return caseInfo.param.name; });
 
+// The command line follows vorn's: --help and --version answer on stdout, anything else that
+// looks like an option is refused with status 2 instead of being read as a file name.
+struct CommandLineCase {
+    const char* name;
+    const char* argument;
+    int exitStatus;
+    const char* out;  // what stdout starts with
+    const char* err;  // what stderr holds
+};
+
+class AnalyzeCommandLine : public testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(AnalyzeCommandLine, AnswersAsVornDoes) {
+    const CommandLineCase& c = GetParam();
+    const Outcome run = analyze(c.argument);
+    EXPECT_EQ(run.exitStatus, c.exitStatus) << run.err;
+    EXPECT_EQ(run.out.rfind(c.out, 0), 0u) << run.out;
+    EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, AnalyzeCommandLine,
+    testing::Values(CommandLineCase{"Help", "--help", 0, "usage: vorn-analyze FILE\n", ""},
+                    CommandLineCase{"Version", "--version", 0, "vorn-analyze " VORN_VERSION "\n",
+                                    ""},
+                    CommandLineCase{"UnknownOption", "--verbose", 2, "",
+                                    "vorn-analyze: unknown option '--verbose' (see --help)\n"}),
+    [](const testing::TestParamInfo<CommandLineCase>& caseInfo) { return caseInfo.param.name; });
+
 }  // namespace
 }  // namespace vorn

@@ -115,12 +115,15 @@ constexpr Field titleFields[] = {
     {"level", 445, 639, 70, 250},  {"start", 200, 440, 250, 350},
 };
 constexpr Field nameField = {"name", 230, 400, 200, 230};
+// The corner brackets around the name row, wider than the field's clickable inside so that
+// the progress bar does not stick out of them.
+constexpr Field nameBrackets = {"name brackets", 212, 419, 200, 230};
 
 TEST(TitleArtwork, EachMenuFieldIsMarkedInsideItsRectangle) {
     for (const Field& field : titleFields) {
         expectMarkedInside(picture(Picture::titlePicture), field);
     }
-    EXPECT_TRUE(fieldHolds(picture(Picture::titlePicture), nameField, 15))
+    EXPECT_TRUE(fieldHolds(picture(Picture::titlePicture), nameBrackets, 15))
         << "the name field has no corner marks";
 }
 
@@ -129,6 +132,8 @@ TEST(TitleArtwork, NameRowAndProgressBarArePlainPaper) {
     // Text row 14, columns 28 to 52: the name, its blanking and the cleared progress bar.
     expectPlain(title, 216, 208, 415, 223, 0, "the name row");
     expectPlain(title, 220, 210, 415, 220, 0, "the progress bar");
+    expectPlain(title, nameBrackets.minX + 2, nameBrackets.minY + 2, nameBrackets.maxX - 2,
+                nameBrackets.maxY - 2, 0, "the inside of the name brackets");
     expectPlain(title, nameField.minX + 2, nameField.minY + 2, nameField.maxX - 2,
                 nameField.maxY - 2, 0, "the inside of the name field");
 }

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -23,8 +24,8 @@ namespace fs = std::filesystem;
 struct StripFault {
     const char* what;
     const char* file;
-    std::vector<uint8_t> bytes;  // none: the file is missing
-    const char* message;         // what the line on stderr says
+    std::optional<std::vector<uint8_t>> bytes;  // none: the file is missing
+    const char* message;                        // what the line on stderr says
 };
 
 void PrintTo(const StripFault& fault, std::ostream* out) {
@@ -51,17 +52,20 @@ TEST_P(StripFaultRun, StopsWithTheFileAndTheFaultOnStderr) {
     const StripFault& fault = GetParam();
     const fs::path strip = directory_ / "data" / fault.file;
     fs::remove(strip);
-    if (!fault.bytes.empty()) {
+    if (fault.bytes) {
         std::ofstream(strip, std::ios::binary)
-            .write(reinterpret_cast<const char*>(fault.bytes.data()),
-                   static_cast<std::streamsize>(fault.bytes.size()));
+            .write(reinterpret_cast<const char*>(fault.bytes->data()),
+                   static_cast<std::streamsize>(fault.bytes->size()));
     }
-    const test::ChildRun run = test::runChild(
-        VORN_BINARY, {.arguments = {"--headless", "--script", "title.script", "--data-dir", "data"},
-                      .workDir = directory_});
+    const test::ChildRun run =
+        test::runChild(VORN_BINARY, {.arguments = {"--headless", "--script", "title.script",
+                                                   "--data-dir", "data", "--save-dir", "."},
+                                     .workDir = directory_});
     ASSERT_NE(run.exitStatus, -1);
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_THAT(run.errors, HasSubstr(fault.message)) << run.errors;
+    // Every strip is checked at start-up, before the score file is first written.
+    EXPECT_FALSE(fs::exists(directory_ / "vorn.hsc"));
 }
 
 std::vector<uint8_t> stripHeader(uint8_t signature, int lengthBytes) {
@@ -82,7 +86,11 @@ INSTANTIATE_TEST_SUITE_P(
                       StripFault{"truncated", "vorn_14.dat", stripHeader(0xFD, 38404),
                                  "data/vorn_14.dat: truncated"},
                       StripFault{"too_long", "vorn_12.dat", stripHeader(0xFD, 40000),
-                                 "data/vorn_12.dat: image of 40000 bytes does not fit"}),
+                                 "data/vorn_12.dat: image of 40000 bytes does not fit"},
+                      // Strips of the pictures shown only later, in a match and after it.
+                      StripFault{"board_missing", "vorn_22.dat", {}, "cannot find vorn_22.dat"},
+                      StripFault{"result_empty", "vorn_31.dat", std::vector<uint8_t>{},
+                                 "data/vorn_31.dat: too short for a picture strip header"}),
     [](const auto& param) { return std::string(param.param.what); });
 
 }  // namespace

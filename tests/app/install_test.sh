@@ -64,7 +64,8 @@ appstreamcli validate-tree --no-net --strict "$prefix" > "$work_dir/appstream.lo
 run_dir="$work_dir/run"
 mkdir -p "$run_dir"
 printf 'until Menu\nshot title.png\nkey F4\n' > "$run_dir/title.script"
-if (cd "$run_dir" && "$prefix/bin/vorn" --headless --script title.script) > "$work_dir/run.log" 2>&1; then
+if (cd "$run_dir" && "$prefix/bin/vorn" --headless --script title.script --save-dir .) \
+    > "$work_dir/run.log" 2>&1; then
     [ -s "$run_dir/title.png" ] || fail "the installed game wrote no screenshot of the title"
     [ -f "$run_dir/vorn.hsc" ] || fail "the installed game saved no vorn.hsc"
 else

@@ -277,6 +277,25 @@ TEST_F(WinningLineBlink, WithoutAnyFiveOnlyTheWinningStoneBlinks) {
     EXPECT_EQ(stoneCentreIn(dark, {12, 5}), boardColour(4));
 }
 
+// A five that the scan cannot reach, its cells before both ends being off the board, and the
+// winning stone in its middle: the whole five blinks, from its end nearest column 1.
+TEST_F(WinningLineBlink, FiveOutOfTheScansReachBlinksFromItsFirstEnd) {
+    const std::vector<BoardCell> five = {{1, 5}, {2, 4}, {3, 3}, {4, 2}, {5, 1}};
+    const std::string script =
+        "wait 0.65\n" + shotCommand("dark.png") + "\nwait 5\nmove 400 300\ndown\nwait 1\n";
+    blink(script, 1, {3, 3}, 0, [&](Board& board) {
+        for (const BoardCell cell : five) {
+            board.set(cell.x, cell.y, CellComputer);
+        }
+    });
+    ASSERT_TRUE(returned_);
+    EXPECT_EQ(end_, (BoardCell{5, 1}));
+    const ShownFrame dark = shot("dark.png");
+    for (const BoardCell cell : five) {
+        EXPECT_EQ(stoneCentreIn(dark, cell), boardColour(0)) << cell.x << " " << cell.y;
+    }
+}
+
 // A key ends the blink as well, at the end of a red phase.
 TEST_F(WinningLineBlink, KeyEndsTheBlinking) {
     blink("wait 3\nkey SPACE\nwait 2\n", 1, {10, 5});

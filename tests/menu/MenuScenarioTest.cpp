@@ -75,6 +75,7 @@ protected:
         EXPECT_EQ(scripted_.failure(), "");
         for (const test::TraceLine& line : scripted_.lines()) {
             trace_.push_back(line.text);
+            traceSeconds_.push_back(line.seconds);
         }
         return status;
     }
@@ -97,6 +98,7 @@ protected:
     test::ScriptedGame scripted_;
     Game* game_ = nullptr;
     std::vector<std::string> trace_;  // every line, the FM writes among them
+    std::vector<double> traceSeconds_;
 };
 
 // Keys pressed while the menu handles the previous one are lost, so scripted keys leave it
@@ -362,10 +364,12 @@ TEST_F(MenuScenario, OnlyTheLeftButtonStrictlyInsideAFieldActs) {
     EXPECT_GE(countStarting(traceAfterLast("Menu"), "load"), 4);
 }
 
-TEST_F(MenuScenario, HoldingTheLevelFieldStepsAboutFiveTimesASecond) {
+// Each pass waits more than 0.2 s from its own first clock reading, four ticks (0.2197 s)
+// when that reading is taken in the tick the pass began in: held for about 1.1 s, the field
+// steps four ticks after the press and every four ticks after that, with the menu redrawn in
+// between, and takes the level 2, 3, 4, 2, 3, 4.
+TEST_F(MenuScenario, HoldingTheLevelFieldStepsEveryFourTicks) {
     seed(namedRows({{"ANN", 2}}));
-    // Held for about 1.1 s: the press and then a step every 0.22 s (four clock ticks) with
-    // the menu redrawn in between takes the level 2, 3, 4, 2, 3, 4.
     const int status = run(lines({"until Menu", "wait 0.5", "move 540 160", "down", "wait 1.1",
                                   "up", "wait 0.3", clickQuit}));
     EXPECT_EQ(status, 0);
@@ -373,6 +377,41 @@ TEST_F(MenuScenario, HoldingTheLevelFieldStepsAboutFiveTimesASecond) {
     const int steps = countStarting(tail, "save") - 2;  // less the quit's and the last load's
     EXPECT_GE(steps, 4);
     EXPECT_LE(steps, 6);
+
+    const auto menu = std::find(trace_.begin(), trace_.end(), "phase Menu");
+    ASSERT_NE(menu, trace_.end());
+    const double pressSeconds = traceSeconds_[menu - trace_.begin()] + 0.5;
+    std::vector<double> stepSeconds;
+    for (std::size_t i = 0; i < trace_.size(); ++i) {
+        if (trace_[i] == "save" && traceSeconds_[i] > pressSeconds &&
+            traceSeconds_[i] < pressSeconds + 1.0) {
+            stepSeconds.push_back(traceSeconds_[i]);
+        }
+    }
+    const double fourTicks = 4 * 65536.0 / 1193182.0;
+    ASSERT_GE(stepSeconds.size(), 4u);
+    EXPECT_LE(stepSeconds[0] - pressSeconds, fourTicks + 0.001) << "the press was read a tick late";
+    EXPECT_GT(stepSeconds[0] - pressSeconds, fourTicks - 0.055);
+    for (std::size_t i = 1; i < stepSeconds.size(); ++i) {
+        EXPECT_NEAR(stepSeconds[i] - stepSeconds[i - 1], fourTicks, 0.001)
+            << "between steps " << i << " and " << i + 1;
+    }
+}
+
+// Press and release come before the game reads the mouse, and the pointer moves on at once:
+// the click counts where it was made, on the level field, the table field and the result
+// screen's quit spot alike.
+TEST_F(MenuScenario, AQuickClickCountsWhereItWasMade) {
+    seed(namedRows({{"ANN", 2}}));
+    const std::string quickClickThenAway = "down\nup\n" + std::string(moveAway) + "\n";
+    const int status = run(lines({"until Menu", "wait 0.5", "move 540 160", quickClickThenAway,
+                                  "wait 0.5", "move 95 95", quickClickThenAway, "until NextChoice",
+                                  "wait 1", "move 580 370", quickClickThenAway, "until Quit 5"}));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(file().row(1).savedLevel, 3);
+    const std::vector<std::string> seen = phases();
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "ResultTable"), seen.end());
+    EXPECT_EQ(seen.back(), "Quit");
 }
 
 TEST_F(MenuScenario, SoundFieldTogglesAndSavesAtOnce) {

@@ -66,13 +66,17 @@ TEST(MouseButtons, ReportsEveryHeldButtonSoOnlyLeftAloneIsAClick) {
     EXPECT_EQ(buttonStatesUntil(platform, 0.5), (std::vector<int>{3, 1, 0}));
 }
 
+// Seen where it was made, even when the pointer moved on before the read.
 TEST(MouseButtons, APressReleasedBeforeThePollIsStillSeen) {
-    HeadlessPlatform platform(scriptOptions("move 30 40\ndown\nup\nwait 1\n"));
+    HeadlessPlatform platform(scriptOptions("move 30 40\ndown\nup\nmove 300 200\nwait 1\n"));
     const MouseState first = platform.mouseRead();
     EXPECT_EQ(first.buttons, 1);
     EXPECT_EQ(first.x, 30);
     EXPECT_EQ(first.y, 40);
-    EXPECT_EQ(platform.mouseRead().buttons, 0);
+    const MouseState after = platform.mouseRead();
+    EXPECT_EQ(after.buttons, 0);
+    EXPECT_EQ(after.x, 300);
+    EXPECT_EQ(after.y, 200);
 }
 
 TEST(MouseButtons, ClickHoldsTheButtonForAFewTicks) {

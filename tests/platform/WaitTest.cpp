@@ -109,5 +109,18 @@ TEST(NamedWaits, ClickOrKeyEndsOnTheLeftButtonOrTakesAKey) {
     EXPECT_EQ(next->code, 'b') << "the key that ended the wait was taken, the next one kept";
 }
 
+// The winning click may still be held when the wait after a won match begins.
+TEST(NamedWaits, FreshClickOrKeyWaitsForAHeldButtonToBeLetGo) {
+    HeadlessPlatform held(scriptOptions("down\nwait 0.5\nup\nwait 0.5\nclick 10 10\nwait 2\n"));
+    held.mouseRead();  // the press arrives
+    waitForFreshClickOrKey(held);
+    EXPECT_GT(held.monotonicNs(), 1'000'000'000) << "ended by the fresh click, not the held one";
+
+    HeadlessPlatform typed(scriptOptions("down\nwait 0.3\nkey a\nwait 2\n"));
+    typed.mouseRead();
+    waitForFreshClickOrKey(typed);
+    EXPECT_LT(typed.monotonicNs(), 600'000'000) << "a key ends it while the button is held";
+}
+
 }  // namespace
 }  // namespace vorn

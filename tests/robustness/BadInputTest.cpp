@@ -159,8 +159,6 @@ TEST_P(BadInputRun, StopsWithOneClearLineAndDamagesNoFile) {
     EXPECT_EQ(folder.contents(), before) << "a file was changed, created or removed";
 }
 
-const std::string longBlaster = "A220 I5 D1 T4" + std::string(10'000 - 13, ' ');
-
 INSTANTIATE_TEST_SUITE_P(
     Game, BadInputRun,
     ::testing::Values(BadInput{"missing_data_directory",
@@ -216,13 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
                                {},
                                {},
                                false,
-                               "another vorn is already using /"},
-                      BadInput{"blaster_of_10000_characters",
-                               [](CaseFolder&) {},
-                               {},
-                               {{"BLASTER", longBlaster}},
-                               false,
-                               "the BLASTER environment variable is 10000 characters long"}),
+                               "another vorn is already using /"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // Not a bad input: a score file that may be written, in a shared folder that may not, is

@@ -318,6 +318,10 @@ TEST_P(FullBoard, TurnThreeHundredEightyFiveAnnouncesADrawScoredAsAHumanWin) {
     EXPECT_TRUE(traced("end draw"));
     // Turn 385 asks for no move.
     EXPECT_EQ(std::count(trace().begin(), trace().end(), "phase HumanInput"), 1);
+    // A computer turn without a free cell shows no move: no MoveShown phase, no pause.
+    const auto computerStones = std::count_if(
+        c.stones.begin(), c.stones.end(), [](const auto& s) { return s.starts_with("computer "); });
+    EXPECT_EQ(std::count(trace().begin(), trace().end(), "phase MoveShown"), computerStones);
     const ShownFrame draw = shot("draw.png");
     EXPECT_EQ(textInShot(draw, boardColour(15), boardColour(0), 3, 3, 36),
               "I never thought this would happen...");

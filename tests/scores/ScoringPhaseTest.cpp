@@ -32,6 +32,40 @@ TEST_F(ScoresPhaseTest, AWonMatchAddsToTheSeries) {
     EXPECT_EQ(game->settings.level, 3);
 }
 
+// The winning click may still be held when the wait starts (with sound off nothing comes
+// between them): the wait is for the player's next press or key, not for that one.
+struct HeldButtonCase {
+    const char* what;
+    const char* script;
+    double endsAtSeconds;
+};
+void PrintTo(const HeldButtonCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class HeldButtonTest : public ScoresPhaseTest,
+                       public ::testing::WithParamInterface<HeldButtonCase> {};
+
+TEST_P(HeldButtonTest, DoesNotEndTheAcknowledgmentWait) {
+    start(GetParam().script);
+    finishMatchWonByHuman();
+    ASSERT_EQ(runGame([&] { scoreMatch(*game); }), 0) << platform->failure();
+    ASSERT_FALSE(traces.empty());
+    EXPECT_THAT(traces.back().text, ::testing::StartsWith("score "));
+    EXPECT_NEAR(traces.back().seconds, GetParam().endsAtSeconds, 0.1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scoring, HeldButtonTest,
+    ::testing::Values(HeldButtonCase{"ReleasedThenPressedAgain",
+                                     "down left\nwait 2\nup left\nwait 1\ndown left\n", 3.0},
+                      HeldButtonCase{"AKeyWhileStillHeld", "down left\nwait 2\nkey SPACE\n", 2.0},
+                      HeldButtonCase{"ReleasedThenAKey",
+                                     "down left\nwait 1\nup left\nwait 1\nkey A\n", 2.0},
+                      HeldButtonCase{"RightThenLeftAloneAgain",
+                                     "down right\nwait 1\nup right\nwait 1\ndown left\n", 2.0}),
+    [](const ::testing::TestParamInfo<HeldButtonCase>& testCase) { return testCase.param.what; });
+
 TEST_F(ScoresPhaseTest, ALostMatchEndsTheSeriesSilencesTheVoicesAndWaitsForNothing) {
     start("");  // no input at all: a wait for a click or key would never end
     finishMatchWonByComputer();

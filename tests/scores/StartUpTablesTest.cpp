@@ -147,14 +147,16 @@ struct GameRun {
     std::string errors;
 };
 
-GameRun runGameBinary(const test::TempDir& folder, const std::string& saveDir,
+// `options` are further command-line options.
+GameRun runGameBinary(const test::TempDir& folder, const std::vector<std::string>& options,
                       const std::string& script) {
     const auto scriptPath = folder / "run.script";
     std::ofstream(scriptPath) << script;
-    const test::ChildRun child = test::runChild(
-        VORN_BINARY, {.arguments = {"--headless", "--data-dir", VORN_DATA_DIR, "--script",
-                                    scriptPath.string(), "--save-dir", saveDir},
-                      .workDir = folder.path()});
+    std::vector<std::string> arguments = {"--headless", "--data-dir", VORN_DATA_DIR, "--script",
+                                          scriptPath.string()};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    const test::ChildRun child =
+        test::runChild(VORN_BINARY, {.arguments = arguments, .workDir = folder.path()});
     return {child.exitStatus, child.errors};
 }
 
@@ -162,7 +164,7 @@ TEST(SaveDir, KeepsTheScoreFileThereAndNotInTheCurrentFolder) {
     test::TempDir folder;
     const auto saveDir = folder / "saves";
     std::filesystem::create_directory(saveDir);
-    const GameRun run = runGameBinary(folder, saveDir.string(), "until Menu\n");
+    const GameRun run = runGameBinary(folder, {"--save-dir", saveDir.string()}, "until Menu\n");
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
     EXPECT_EQ(readBytes(saveDir / "vorn.hsc").size(), 1529u);
     EXPECT_FALSE(std::filesystem::exists(folder / "vorn.hsc"));
@@ -173,11 +175,30 @@ TEST(SaveDir, AnUnreadableFileThereStopsTheGameWithOneLineNamingIt) {
     std::vector<uint8_t> bytes(200, 0);
     bytes[hscRecordBytes] = 24;  // the month claims 24 characters
     writeBytes(folder / "vorn.hsc", bytes);
-    const GameRun run = runGameBinary(folder, folder.path().string(), "");
+    const GameRun run = runGameBinary(folder, {"--save-dir", folder.path().string()}, "");
     EXPECT_NE(run.exitStatus, 0);
     EXPECT_THAT(run.errors, ::testing::HasSubstr((folder / "vorn.hsc").string()));
+    // The way out, in the same line: what the file is not and how to start afresh.
+    EXPECT_THAT(run.errors, ::testing::HasSubstr("not a vorn score table"));
+    EXPECT_THAT(run.errors, ::testing::HasSubstr("move it away"));
     EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
     EXPECT_EQ(readBytes(folder / "vorn.hsc"), bytes);  // nothing saved over it
+}
+
+// A scripted run must leave the player's own rankings alone, wherever it is started: its
+// date lies in another month, which would clear this month's ranking.
+TEST(SaveDir, WithoutItAHeadlessRunSavesInAFolderOfItsOwnAndRemovesIt) {
+    test::TempDir folder;
+    const std::vector<uint8_t> players = encodeHighScoreTable(tableOfAnEarlierRun("05"));
+    writeBytes(folder / "vorn.hsc", players);
+    const auto temporaryRoot = folder / "tmp";
+    std::filesystem::create_directory(temporaryRoot);
+    ::setenv("TMPDIR", temporaryRoot.c_str(), 1);
+    const GameRun run = runGameBinary(folder, {}, "date 03-01-2026\nuntil Menu\nkey F4\n");
+    ::unsetenv("TMPDIR");
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    EXPECT_EQ(readBytes(folder / "vorn.hsc"), players);
+    EXPECT_TRUE(std::filesystem::is_empty(temporaryRoot)) << "the run's folder is left behind";
 }
 
 }  // namespace

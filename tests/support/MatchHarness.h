@@ -44,15 +44,21 @@ inline uint32_t stoneCentreIn(const ShownFrame& frame, BoardCell cell) {
     return frame.at(cellCentreX(cell.x), cellCentreY(cell.y));
 }
 
+// A table with the sound off, stored in the month the scripts run in (05-15-2026).
+inline const HighScoreTable& soundOffInScriptMonth() {
+    static const HighScoreTable table = [] {
+        HighScoreTable made;
+        made.soundSetting = soundSettingOff;
+        made.storedMonth = "05";
+        return made;
+    }();
+    return table;
+}
+
 // A game on the headless backend in a directory of its own, entered at any phase.
 class MatchHarness : public ::testing::Test {
 protected:
-    void SetUp() override {
-        HighScoreTable table;
-        table.soundSetting = 1;
-        table.storedMonth = "05";  // the scripts run on 05-15-2026
-        seedTable(table);
-    }
+    void SetUp() override { seedTable(soundOffInScriptMonth()); }
 
     void seedTable(const HighScoreTable& table) { scripted_.storeTable(table); }
     HighScoreTable storedTable() const { return scripted_.storedTable(); }

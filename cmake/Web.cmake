@@ -36,7 +36,7 @@ foreach(n 11 12 13 14 21 22 23 24 31 32 33 34)
     list(APPEND host_outputs ${VORN_DATA_DIR}/vorn_${n}.dat)
 endforeach()
 add_custom_target(vorn_host_outputs
-    COMMAND ${CMAKE_COMMAND} --build ${VORN_HOST_BUILD_DIR} --target vorn_font vorn_pictures vorn
+    COMMAND ${CMAKE_COMMAND} --build ${VORN_HOST_BUILD_DIR} --target vorn_font vorn_pictures vorn_icon vorn
     BYPRODUCTS ${host_outputs}
     COMMENT "Bringing the native font, pictures and vorn up to date"
     USES_TERMINAL)
@@ -82,7 +82,7 @@ target_link_libraries(vorn-node PRIVATE vorn_web_common)
 # status passed on, and no attempt to fetch the .wasm file as a URL.
 target_link_options(vorn-node PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
 
-include(${CMAKE_SOURCE_DIR}/src/platform/web/page.cmake OPTIONAL)
+include(${CMAKE_SOURCE_DIR}/src/platform/web/page.cmake)
 
 enable_testing()
 add_subdirectory(${CMAKE_SOURCE_DIR}/tests/web ${CMAKE_BINARY_DIR}/tests/web)

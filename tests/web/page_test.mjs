@@ -9,7 +9,8 @@
 // canvas shows, and a second tab must refuse to start. The match is then played out (a
 // player enters the rankings only through a finished match, on the desktop too) and F4
 // ends the run. After a reload the rankings shown must be the player's vorn.hsc, pixel for
-// pixel as the native game shows the same file. No console error may appear. With VORN_SCREENSHOT_DIR set, the board
+// pixel as the native game shows the same file. No console error may appear. Last, in a
+// fresh browser profile, a damaged picture strip must show the native game's message. With VORN_SCREENSHOT_DIR set, the board
 // is saved there as browser.png.
 import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -161,6 +162,13 @@ async function playFirstMatch(page, url) {
     return pixels.some((value, i) => i % 4 !== 3 && value !== 0);
   }, null, { timeout });
   await waitForPhase(page, 'Menu');
+  // The click that started the game started the audio: the title tune sounds at once.
+  await page.waitForFunction(() => Module.vornFigures.firstSoundMs !== null, null, { timeout });
+  const soundAfterMs = await page.evaluate(
+      () => Module.vornFigures.firstSoundMs - Module.vornFigures.playStartMs);
+  if (soundAfterMs > 1000) {
+    fail(`the title tune was first heard ${soundAfterMs} ms after the click`);
+  }
   await page.keyboard.press('Escape');  // ends the title tune
   await page.waitForTimeout(1000);
   await page.keyboard.type(player, { delay: 150 });
@@ -284,6 +292,39 @@ async function checkRankingsAfterReload(page) {
   }
 }
 
+// The native game's one-line message for a strip file holding `bytes`, its folder left out.
+function nativeStripMessage(name, bytes) {
+  const dir = path.join(workDir, 'damaged');
+  fs.rmSync(dir, { recursive: true, force: true });
+  fs.cpSync(dataDir, path.join(dir, 'data'), { recursive: true });
+  fs.writeFileSync(path.join(dir, 'data', name), bytes);
+  fs.writeFileSync(path.join(dir, 'start.script'), 'until Menu\n');
+  const run = spawnSync(nativeVorn, ['--headless', '--script', 'start.script', '--data-dir', 'data',
+                                     '--save-dir', '.'], { cwd: dir, encoding: 'utf8' });
+  const line = run.stderr.split('\n')[0];
+  return line.slice(line.indexOf(name));
+}
+
+async function checkDamagedStrip(browser, url) {
+  const context = await browser.newContext({ viewport: { width: 680, height: 520 } });
+  const page = await context.newPage();
+  const name = 'vorn_11.dat';
+  const bytes = [1, 2, 3];
+  await page.goto(url);
+  await page.waitForSelector('#overlay.start', { timeout });
+  await page.evaluate(([file, content]) => Module.FS.writeFile('/data/' + file,
+                                                               new Uint8Array(content)),
+                      [name, bytes]);
+  await page.click('#overlay');
+  await page.waitForSelector('#overlay.error', { timeout });
+  const shown = await page.textContent('#overlay');
+  const expected = nativeStripMessage(name, Buffer.from(bytes));
+  if (shown !== '/data/' + expected) {
+    fail(`a damaged strip shows "${shown}", the native game says "${expected}"`);
+  }
+  await context.close();
+}
+
 const { server, url } = await startServer();
 const browser = await chromium.launch({
   executablePath: '/usr/bin/chromium',
@@ -307,10 +348,12 @@ try {
   await page.keyboard.press('F4');
   await page.waitForSelector('#overlay.again', { timeout });
   await checkRankingsAfterReload(page);
+  await checkDamagedStrip(browser, url);
   if (errors.length > 0) {
     fail(`the console showed errors:\n  ${errors.join('\n  ')}`);
   }
-  console.log('page: played, saved, reloaded and showed the rankings with no console error');
+  console.log('page: played, saved, reloaded, showed the rankings and a damaged strip\'s ' +
+              'message, with no console error');
 } catch (error) {
   const phase = page ? await currentPhase(page).catch(() => '?') : '?';
   console.error(`page test failed in phase ${phase}: ${error.message}`);

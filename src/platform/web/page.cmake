@@ -11,7 +11,7 @@ set_target_properties(vorn-page PROPERTIES OUTPUT_NAME vorn
 target_link_options(vorn-page PRIVATE
     -sENVIRONMENT=web -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
     -sINVOKE_RUN=0 --no-entry -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
-    "-sEXPORTED_RUNTIME_METHODS=[ccall,UTF8ToString]"
+    "-sEXPORTED_RUNTIME_METHODS=[ccall,UTF8ToString,FS]"
     "-sEXPORTED_FUNCTIONS=[_malloc,_free]"
     --pre-js ${web_dir}/page/vorn-page.js
     --preload-file ${VORN_DATA_DIR}@/data)

@@ -25,8 +25,9 @@
   let wakeUp = null;
   let audio = null;  // { context, processor, buffer, count }
   const status = { lock: null, storage: null, runtime: false };
-  // Figures for the bench: how far behind the clock each audio buffer plays.
-  const figures = { audioLagMs: [] };
+  // Figures for the tests and the bench: when the run started and first sounded, how far
+  // behind the clock each audio buffer plays.
+  const figures = { playStartMs: null, firstSoundMs: null, audioLagMs: [] };
   Module.vornFigures = figures;
   Module.vornPhases = [];
 
@@ -239,6 +240,9 @@
       for (let i = 0; i < out.length; ++i) {
         out[i] = samples[i] / 32768;
       }
+      if (figures.firstSoundMs === null && samples.some((sample) => sample !== 0)) {
+        figures.firstSoundMs = performance.now();
+      }
       noteAudioLag(event.playbackTime);
     };
     processor.connect(audio.context.destination);
@@ -368,6 +372,7 @@
     canvas.focus();
     events = [];
     running = true;
+    figures.playStartMs = performance.now();
     const exitStatus = await ccall('vorn_play', 'number', [], [], { async: true });
     running = false;
     keyboard.blur();

@@ -82,6 +82,13 @@ target_link_libraries(vorn-node PRIVATE vorn_web_common)
 # status passed on, and no attempt to fetch the .wasm file as a URL.
 target_link_options(vorn-node PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
 
+# --- Figures: Vedez's move timed in the page's WebAssembly (bench/web_report.sh) ---------
+add_executable(vorn-move-time ${CMAKE_SOURCE_DIR}/bench/web/move_time.cpp
+               ${CMAKE_SOURCE_DIR}/src/analyze/PositionFile.cpp)
+target_link_libraries(vorn-move-time PRIVATE vorn_web_common)
+target_link_options(vorn-move-time PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
+                    -sASYNCIFY=1)
+
 include(${CMAKE_SOURCE_DIR}/src/platform/web/page.cmake)
 
 enable_testing()

@@ -13,6 +13,11 @@
   const savePath = saveDir + '/vorn.hsc';
   // About 10 ms at the FM chip's rate; the browser plays it through two such buffers.
   const audioBufferSamples = 512;
+  // A running audio stream costs the browser a few per cent of a core even when silent, so
+  // after this much silence it is suspended; input and phase changes, which come before
+  // every sound the game makes, wake it again.
+  const silenceBeforeSuspendMs = 2000;
+  const silentSpread = 4;
 
   const canvas = document.getElementById('screen');
   const context2d = canvas.getContext('2d', { alpha: false });
@@ -23,7 +28,7 @@
   let running = false;
   let events = [];
   let wakeUp = null;
-  let audio = null;  // { context, processor, buffer, count }
+  let audio = null;  // { context, processor, buffer, silentMs, suspended }
   const status = { lock: null, storage: null, runtime: false };
   // Figures for the tests and the bench: when the run started and first sounded, how far
   // behind the clock each audio buffer plays.
@@ -80,6 +85,7 @@
     if (!running) {
       return;
     }
+    wakeAudio();
     events.push(event);
     if (wakeUp) {
       const wake = wakeUp;
@@ -197,6 +203,7 @@
     // Every phase entered, for tests and figures that wait for one.
     notePhase: (name) => {
       Module.vornPhases.push(name);
+      wakeAudio();
     },
     startAudio,
     download: (path, name, type) => offerDownload(FS.readFile(path), name, type),
@@ -227,8 +234,8 @@
       console.warn('vorn: the audio runs at ' + audio.context.sampleRate + ' Hz, not ' + rateHz);
     }
     const processor = audio.context.createScriptProcessor(audioBufferSamples, 0, 1);
-    audio.count = audioBufferSamples;
     audio.buffer = Module._malloc(audioBufferSamples * 2);
+    audio.silentMs = 0;
     processor.onaudioprocess = (event) => {
       const out = event.outputBuffer.getChannelData(0);
       if (!running) {
@@ -240,13 +247,43 @@
       for (let i = 0; i < out.length; ++i) {
         out[i] = samples[i] / 32768;
       }
-      if (figures.firstSoundMs === null && samples.some((sample) => sample !== 0)) {
-        figures.firstSoundMs = performance.now();
-      }
+      noteSilence(samples, event.outputBuffer.duration * 1000);
       noteAudioLag(event.playbackTime);
     };
     processor.connect(audio.context.destination);
     audio.processor = processor;
+  }
+
+  // Silence is an output that stays within a few steps of 16 bits (-78 dB): a resting chip
+  // gives a small constant, and the last of a release flickers by one step.
+  function noteSilence(samples, durationMs) {
+    let low = audio.lastLevel === undefined ? samples[0] : audio.lastLevel;
+    let high = low;
+    for (const sample of samples) {
+      low = Math.min(low, sample);
+      high = Math.max(high, sample);
+    }
+    audio.lastLevel = samples[samples.length - 1];
+    if (high - low > silentSpread) {
+      audio.silentMs = 0;
+      if (figures.firstSoundMs === null) {
+        figures.firstSoundMs = performance.now();
+      }
+      return;
+    }
+    audio.silentMs += durationMs;
+    if (audio.silentMs >= silenceBeforeSuspendMs && !audio.suspended) {
+      audio.suspended = true;
+      audio.context.suspend();
+    }
+  }
+
+  function wakeAudio() {
+    if (audio && audio.suspended) {
+      audio.suspended = false;
+      audio.silentMs = 0;
+      audio.context.resume();
+    }
   }
 
   // How long after the clock time of its newest sample a buffer reaches the speakers.
@@ -260,6 +297,8 @@
     }
     const playsAtMs = stamp.performanceTime + (playbackTime - stamp.contextTime) * 1000;
     const outputMs = (audio.context.outputLatency || 0) * 1000;
+    figures.device = `base ${(audio.context.baseLatency * 1000).toFixed(1)} ms, output ` +
+                     `${outputMs.toFixed(1)} ms`;
     figures.audioLagMs.push(playsAtMs + outputMs - performance.now());
   }
 

@@ -1,0 +1,138 @@
+// Measures the page in Debian's chromium: first-visit bytes, navigation to the title, the
+// browser's CPU while the menu waits, and the audio's lag behind the game's clock.
+// SPDX-License-Identifier: GPL-2.0-or-later
+//
+// Usage: node web_figures.mjs PAGE_DIR SERVER_JS NPM_DIR [SECONDS]   (run by web_report.sh)
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+
+const [pageDir, serverJs, npmDir, secondsArgument] = process.argv.slice(2);
+const cpuSeconds = Number(secondsArgument || 10);
+const { chromium } = createRequire(path.resolve(npmDir, 'package.json'))('playwright-core');
+const timeout = 30000;
+
+function startServer() {
+  const server = spawn(process.execPath, [serverJs, pageDir, '0'],
+                       { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise((resolve, reject) => {
+    server.stdout.on('data', (chunk) => {
+      const found = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(chunk.toString());
+      if (found) {
+        resolve({ server, url: found[0] });
+      }
+    });
+    server.on('exit', (code) => reject(new Error(`the server ended (${code})`)));
+  });
+}
+
+// CPU seconds (user and system) of the descendants of a process, from /proc, but for the
+// ones in `left out`.
+function treeCpuSeconds(rootPid, leftOut) {
+  const ticksPerSecond = 100;
+  const parents = new Map();
+  const ticks = new Map();
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) {
+      continue;
+    }
+    try {
+      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      parents.set(Number(entry), Number(fields[1]));
+      ticks.set(Number(entry), Number(fields[11]) + Number(fields[12]));
+    } catch {
+      // the process ended meanwhile
+    }
+  }
+  const inTree = (pid) => {
+    for (let p = pid; p > 1; p = parents.get(p)) {
+      if (p === rootPid) {
+        return true;
+      }
+    }
+    return false;
+  };
+  let total = 0;
+  for (const [pid, used] of ticks) {
+    if (pid !== rootPid && !leftOut.includes(pid) && inTree(pid)) {
+      total += used;
+    }
+  }
+  return total / ticksPerSecond;
+}
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+const { server, url } = await startServer();
+const browser = await chromium.launch({
+  executablePath: '/usr/bin/chromium',
+  args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
+});
+try {
+  const page = await (await browser.newContext({ viewport: { width: 680, height: 520 } })).newPage();
+  const transfers = [];
+  page.on('requestfinished', (request) => transfers.push(request.sizes()));
+
+  await page.goto(url);
+  await page.waitForSelector('#overlay.start', { timeout });
+  const startShownMs = await page.evaluate(() => performance.now());
+  // The title counts as shown when most of a grid of canvas pixels is no longer black.
+  const titleShown = page.evaluate(() => new Promise((resolve) => {
+    const look = () => {
+      const pixels = document.getElementById('screen').getContext('2d')
+                         .getImageData(0, 0, 640, 480).data;
+      let lit = 0;
+      for (let y = 10; y < 480; y += 40) {
+        for (let x = 10; x < 640; x += 40) {
+          const i = (y * 640 + x) * 4;
+          lit += pixels[i] + pixels[i + 1] + pixels[i + 2] > 0 ? 1 : 0;
+        }
+      }
+      if (lit > 96) {
+        resolve(performance.now());
+      } else {
+        requestAnimationFrame(look);
+      }
+    };
+    look();
+  }));
+  await page.click('#overlay');
+  const clickedMs = await page.evaluate(() => Module.vornFigures.playStartMs);
+  const titleMs = await titleShown;
+  const bytes = (await Promise.all(transfers)).reduce(
+      (sum, sizes) => sum + sizes.responseBodySize + sizes.responseHeadersSize, 0);
+
+  // The menu after the title tune has faded.
+  await page.waitForFunction(() => Module.vornPhases.includes('Menu'), null, { timeout });
+  await page.waitForTimeout(15000);
+  // Playwright started chromium as a child of this process, beside the server.
+  const before = treeCpuSeconds(process.pid, [server.pid]);
+  await page.waitForTimeout(cpuSeconds * 1000);
+  const cpuPercent = (treeCpuSeconds(process.pid, [server.pid]) - before) / cpuSeconds * 100;
+
+  const figures = await page.evaluate(() => Module.vornFigures);
+  const device = await page.evaluate(() => Module.vornFigures.device);
+  const spanMs = 512 / 49716 * 1000;
+  const lag = figures.audioLagMs.slice(-200);
+  const audio = lag.length > 0
+      ? `${(median(lag) + spanMs).toFixed(1)} ms (${(Math.min(...lag) + spanMs).toFixed(1)} to ` +
+        `${(Math.max(...lag) + spanMs).toFixed(1)})`
+      : 'not measured (no audio output)';
+
+  console.log(`first visit: ${(bytes / 1024).toFixed(0)} KB transferred, ` +
+              `${transfers.length} requests (goal: under 1 MB)`);
+  console.log(`navigation to the title picture: ${(titleMs / 1000).toFixed(2)} s ` +
+              `(start screen at ${(startShownMs / 1000).toFixed(2)} s, click to title ` +
+              `${((titleMs - clickedMs) / 1000).toFixed(2)} s; goal: under 1 s)`);
+  console.log(`browser CPU at the menu after the tune: ${cpuPercent.toFixed(1)} % of one core ` +
+              `(all chromium processes, ${cpuSeconds} s; goal: under 3 %)`);
+  console.log(`audio: key-on to the speakers ${audio}; the browser's own part: ${device}`);
+} finally {
+  await browser.close();
+  server.kill();
+}

@@ -3,29 +3,15 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 //
 // Usage: node web_figures.mjs PAGE_DIR SERVER_JS NPM_DIR [SECONDS]   (run by web_report.sh)
-import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
+import { startServer } from '../tests/web/serve_page.mjs';
 
 const [pageDir, serverJs, npmDir, secondsArgument] = process.argv.slice(2);
 const cpuSeconds = Number(secondsArgument || 10);
 const { chromium } = createRequire(path.resolve(npmDir, 'package.json'))('playwright-core');
 const timeout = 30000;
-
-function startServer() {
-  const server = spawn(process.execPath, [serverJs, pageDir, '0'],
-                       { stdio: ['ignore', 'pipe', 'inherit'] });
-  return new Promise((resolve, reject) => {
-    server.stdout.on('data', (chunk) => {
-      const found = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(chunk.toString());
-      if (found) {
-        resolve({ server, url: found[0] });
-      }
-    });
-    server.on('exit', (code) => reject(new Error(`the server ended (${code})`)));
-  });
-}
 
 // CPU seconds (user and system) of the descendants of a process, from /proc, but for the
 // ones in `left out`.
@@ -68,7 +54,7 @@ function median(values) {
   return sorted[Math.floor(sorted.length / 2)];
 }
 
-const { server, url } = await startServer();
+const { server, url } = await startServer(serverJs, pageDir);
 const browser = await chromium.launch({
   executablePath: '/usr/bin/chromium',
   args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],

@@ -12,11 +12,12 @@
 // pixel as the native game shows the same file. No console error may appear. Last, in a
 // fresh browser profile, a damaged picture strip must show the native game's message. With VORN_SCREENSHOT_DIR set, the board
 // is saved there as browser.png.
-import { spawn, spawnSync } from 'node:child_process';
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { createRequire } from 'node:module';
 import { readPng } from './png.mjs';
+import { startServer } from './serve_page.mjs';
 
 const [pageDir, serverJs, nativeVorn, dataDir, workDir, npmDir] = process.argv.slice(2);
 const { chromium } = createRequire(path.resolve(npmDir, 'package.json'))('playwright-core');
@@ -26,19 +27,6 @@ fs.mkdirSync(workDir, { recursive: true });
 
 function fail(message) {
   throw new Error(message);
-}
-
-function startServer() {
-  const server = spawn(process.execPath, [serverJs, pageDir, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
-  return new Promise((resolve, reject) => {
-    server.stdout.on('data', (chunk) => {
-      const found = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(chunk.toString());
-      if (found) {
-        resolve({ server, url: found[0] });
-      }
-    });
-    server.on('exit', (code) => reject(new Error(`the server ended (${code})`)));
-  });
 }
 
 async function canvasPixels(page) {
@@ -325,7 +313,7 @@ async function checkDamagedStrip(browser, url) {
   await context.close();
 }
 
-const { server, url } = await startServer();
+const { server, url } = await startServer(serverJs, pageDir);
 const browser = await chromium.launch({
   executablePath: '/usr/bin/chromium',
   // Chromium's sandbox refuses to run as root.

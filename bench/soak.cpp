@@ -21,8 +21,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/Game.h"
-#include "app/Phase.h"
+#include "game/Game.h"
+#include "game/Phase.h"
 #include "scores/HighScoreFile.h"
 #include "soak_checks.h"
 #include "soak_player.h"

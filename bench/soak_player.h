@@ -18,8 +18,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Game.h"
 #include "board/Board.h"
+#include "board/BoardGeometry.h"
+#include "game/Game.h"
 #include "opponent/Opponent.h"
 #include "platform/headless/HeadlessPlatform.h"
 
@@ -82,9 +83,9 @@ public:
     }
 
 protected:
-    void pumpBackend(std::optional<int64_t> sleepUntilNs) override {
+    void pumpBackend(std::optional<IdleLoop> idle) override {
         act(monotonicNs());
-        HeadlessPlatform::pumpBackend(sleepUntilNs);
+        HeadlessPlatform::pumpBackend(idle);
         if (monotonicNs() > nsFromSeconds(longestRunSeconds))
             throw ScriptFailure("the run still went on after " +
                                 std::to_string(static_cast<int>(longestRunSeconds)) +
@@ -258,7 +259,7 @@ private:
             cell = randomCell(empty);
         if (!cell)
             return;
-        press(20 * cell->x - 9, 20 * cell->y - 10, nowNs);
+        press(cellCentre(*cell).x, cellCentre(*cell).y, nowNs);
         waitBeforeNextAction(nowNs, 1.0);
     }
 

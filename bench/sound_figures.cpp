@@ -15,7 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "board/Match.h"
+#include "game/Match.h"
+#include "platform/Wait.h"
 #include "sound/AudioAnalysis.h"
 #include "sound/FmCard.h"
 #include "sound/RenderedGame.h"

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/PictureStrip.h"
+#include "game/PictureStrip.h"
 #include "platform/Platform.h"
 #include "platform/Screen.h"
 

@@ -17,9 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "app/Game.h"
-#include "app/Picture.h"
-#include "board/Match.h"
+#include "board/BoardGeometry.h"
+#include "game/Game.h"
+#include "game/Picture.h"
+#include "game/StoneDrawing.h"
+#include "platform/Frame.h"
 #include "platform/ImageFile.h"
 #include "platform/headless/HeadlessPlatform.h"
 
@@ -30,24 +32,16 @@ namespace fs = std::filesystem;
 constexpr const char* iconName = "org.vorngame.Vorn";
 constexpr std::array rasterSizes = {64, 128};
 
-// Cell (16, 11), where Vedez opens a match; its stone is centred at (20x - 9, 20y - 10).
-constexpr int cellX = 16;
-constexpr int cellY = 11;
-constexpr int computerColour = 4;
+// Cell (16, 11), where Vedez opens a match.
+constexpr vorn::BoardCell iconCell{16, 11};
 // The 21 x 21 pixels around the stone, from the groove left of and above the cell to the
 // grooves right of and below it, so that the board's lines frame the icon on every side.
 constexpr int tilePixels = 21;
-constexpr int tileLeft = 20 * cellX - 19;
-constexpr int tileTop = 20 * cellY - 20;
+constexpr int tileLeft = vorn::cellFrameTopLeft(iconCell).x;
+constexpr int tileTop = vorn::cellFrameTopLeft(iconCell).y;
 
 // The tile as the screen shows it, 0xAARRGGBB, row by row.
 using Tile = std::array<uint32_t, tilePixels * tilePixels>;
-
-uint32_t shownColour(const vorn::PaletteEntry& entry) {
-    const auto channel = [](int sixBits) { return static_cast<uint32_t>(sixBits * 255 / 63); };
-    return 0xFF000000u | (channel(entry.red) << 16) | (channel(entry.green) << 8) |
-           channel(entry.blue);
-}
 
 Tile drawStoneTile(const fs::path& dataDir) {
     vorn::HeadlessOptions options;
@@ -55,10 +49,7 @@ Tile drawStoneTile(const fs::path& dataDir) {
     vorn::HeadlessPlatform platform(options);
     vorn::Game game(platform);
     vorn::showPicture(game, vorn::Picture::boardPicture);
-    game.match.lastX = cellX;
-    game.match.lastY = cellY;
-    game.match.stoneColour = computerColour;
-    vorn::drawStone(game);
+    vorn::drawStone(platform, iconCell, vorn::StoneColour::computer);
 
     const vorn::Screen& screen = platform.screen();
     Tile tile{};
@@ -66,7 +57,7 @@ Tile drawStoneTile(const fs::path& dataDir) {
         for (int x = 0; x < tilePixels; ++x) {
             const int attribute = screen.pixel(tileLeft + x, tileTop + y);
             tile[static_cast<std::size_t>(y * tilePixels + x)] =
-                shownColour(screen.paletteEntry(attribute));
+                vorn::shownArgb(screen.paletteEntry(attribute));
         }
     }
     return tile;

@@ -9,7 +9,7 @@
 #include <iostream>
 #include <string>
 
-#include "app/PictureStrip.h"
+#include "game/PictureStrip.h"
 #include "pictures/Artwork.h"
 #include "platform/Font.h"
 

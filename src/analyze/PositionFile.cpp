@@ -73,19 +73,19 @@ public:
             p_.match.turnNumber = number(0, 1, 384);
         } else if (key == "computerStarts") {
             expect(1);
-            p_.match.computerStarts = number(0, 0, 1);
+            p_.match.computerStarts = number(0, 0, 1) == 1;
         } else if (key == "fourBonusHold") {
             expect(1);
             p_.match.fourBonusHold = number(0, lowestFourBonusHold, highestFourBonusHold);
         } else if (key == "fullScanPending") {
             expect(1);
-            p_.opponent.fullScanPending = number(0, 0, 1);
+            p_.opponent.fullScanPending = number(0, 0, 1) == 1;
         } else if (key == "threatGrowthSeen") {
             expect(1);
-            p_.opponent.threatGrowthSeen = number(0, 0, 1);
+            p_.opponent.threatGrowthSeen = number(0, 0, 1) == 1;
         } else if (key == "singleThreatSeen") {
             expect(1);
-            p_.opponent.singleThreatSeen = number(0, 0, 1);
+            p_.opponent.singleThreatSeen = number(0, 0, 1) == 1;
         } else if (key == "window") {
             readWindow();
         } else if (key == "human") {

@@ -22,6 +22,11 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// The JSON gives the flags as 0 and 1, as the position file does.
+int flagValue(bool flag) {
+    return flag ? 1 : 0;
+}
+
 Json cellJson(const CandidateEntry& entry) {
     return {
         {"x", entry.x}, {"y", entry.y}, {"score", entry.score}, {"flags", entry.candidateFlags}};
@@ -34,7 +39,7 @@ const char* endName(ComputerMoveResult result, const MatchState& match) {
         case ComputerMoveResult::HumanFiveScan:
             return "humanFiveScan";
         case ComputerMoveResult::StonePlaced:
-            return match.computerWon == 1 ? "computerFive" : "none";
+            return match.computerWon ? "computerFive" : "none";
         case ComputerMoveResult::NoEmptyCell:
             break;
     }
@@ -69,13 +74,13 @@ Json reportJson(const Position& position, const MoveReport& report, ComputerMove
                       ? Json{{"x", match.lastX}, {"y", match.lastY}}
                       : Json(nullptr);
     out["end"] = endName(result, match);
-    out["humanWon"] = match.humanWon;
-    out["computerWon"] = match.computerWon;
-    out["computerWinFound"] = match.computerWinFound;
+    out["humanWon"] = flagValue(match.humanWon);
+    out["computerWon"] = flagValue(match.computerWon);
+    out["computerWinFound"] = flagValue(match.computerWinFound);
     out["fourBonusHold"] = match.fourBonusHold;
-    out["fullScanPending"] = opponent.fullScanPending;
-    out["threatGrowthSeen"] = opponent.threatGrowthSeen;
-    out["singleThreatSeen"] = opponent.singleThreatSeen;
+    out["fullScanPending"] = flagValue(opponent.fullScanPending);
+    out["threatGrowthSeen"] = flagValue(opponent.threatGrowthSeen);
+    out["singleThreatSeen"] = flagValue(opponent.singleThreatSeen);
     out["firstPassThreatTotal"] = opponent.firstPassThreatTotal;
     out["window"] = {match.searchMinX, match.searchMaxX, match.searchMinY, match.searchMaxY};
     return out;
@@ -164,14 +169,29 @@ int analyze(const std::string& path) {
 int main(int argc, char** argv) {
     constexpr const char* usage =
         "usage: vorn-analyze FILE\n"
-        "Runs one computer move on the position in FILE and prints it as JSON.\n";
-    if (argc == 2 && std::string(argv[1]) == "--help") {
+        "Runs one computer move on the position in FILE and prints what Vedez saw as JSON.\n"
+        "\n"
+        "  --help                show this help and exit\n"
+        "  --version             show the version and exit\n";
+    if (argc != 2) {
+        std::cerr << "vorn-analyze: " << (argc < 2 ? "no position file" : "one position file only")
+                  << " (see --help)\n";
+        return 2;
+    }
+    const std::string argument = argv[1];
+    if (argument == "--help") {
         std::cout << usage;
         return 0;
     }
-    if (argc != 2) {
-        std::cerr << usage;
+    if (argument == "--version") {
+        std::cout << "vorn-analyze " << VORN_VERSION << "\n";
+        return 0;
+    }
+    // As with vorn, a name that starts with "-" is taken for a mistyped option; a file of
+    // such a name can still be given as ./-name.
+    if (argument.starts_with("-")) {
+        std::cerr << "vorn-analyze: unknown option '" << argument << "' (see --help)\n";
         return 2;
     }
-    return vorn::analyze(argv[1]);
+    return vorn::analyze(argument);
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sound/Sound.h"
+#include "game/Sound.h"
 
 namespace vorn {
 
@@ -15,8 +15,8 @@ struct CommandLine {
     std::string scriptPath;
     std::string tracePath;
     std::optional<std::string> dataDir;
-    std::string saveDir = ".";
-    int scale = 0;  // 0: the largest that fits the desktop
+    std::optional<std::string> saveDir;  // none: the current directory, or a fresh one (headless)
+    int scale = 0;                       // 0: the largest that fits the desktop
     bool fullscreen = false;
     SoundOptions sound;
     bool showHelp = false;

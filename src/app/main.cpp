@@ -14,17 +14,18 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/Game.h"
-#include "app/Phase.h"
+#include "game/Game.h"
+#include "game/Phase.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "scores/HighScoreFile.h"
+#include "scores/HighScoreLock.h"
 
 namespace vorn {
 
 namespace {
 
 constexpr int badCommandLineStatus = 2;
-constexpr int fatalErrorStatus = 1;
 
 std::filesystem::path executableDir(const char* argv0) {
     std::error_code error;
@@ -32,6 +33,43 @@ std::filesystem::path executableDir(const char* argv0) {
     if (!error)
         return self.parent_path();
     return std::filesystem::absolute(argv0, error).parent_path();
+}
+
+// A fresh temporary folder, removed with everything in it when the object goes.
+class RunFolder {
+public:
+    RunFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vorn-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            throw FatalError("cannot create a temporary folder for vorn.hsc in " +
+                             std::filesystem::temp_directory_path().string());
+        }
+        path_ = pattern;
+    }
+    ~RunFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    RunFolder(const RunFolder&) = delete;
+    RunFolder& operator=(const RunFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// A headless run without --save-dir saves into a fresh folder of its own, removed when the
+// program ends: a script started where the player keeps vorn.hsc must not touch the
+// rankings (its date may well lie in another month, which clears this month's ranking).
+std::filesystem::path saveDirFor(const CommandLine& options) {
+    if (options.saveDir) {
+        return *options.saveDir;
+    }
+    if (!options.headless) {
+        return ".";
+    }
+    static const RunFolder runFolder;
+    return runFolder.path();
 }
 
 FileLocations fileLocations(const CommandLine& options, const char* argv0) {
@@ -42,7 +80,7 @@ FileLocations fileLocations(const CommandLine& options, const char* argv0) {
     files.dataDirs = {exeDir / "data", exeDir / VORN_DATA_FROM_BIN};
     if (options.dataDir)
         files.dataDirOverride = *options.dataDir;
-    files.saveDir = options.saveDir;
+    files.saveDir = saveDirFor(options);
     return files;
 }
 
@@ -155,6 +193,8 @@ int main(int argc, char** argv) {
     const bool desktop = !options.headless;
     try {
         const FileLocations files = fileLocations(options, argv[0]);
+        // Two copies that shared the file would each save over the other's results.
+        const HighScoreLock lock = lockHighScoreFile(files.saveDir / highScoreFileName);
         return desktop ? runDesktop(options, files) : runHeadless(options, files);
     } catch (const FatalError& error) {
         return reportFatalError(error.what(), desktop);

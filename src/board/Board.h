@@ -55,14 +55,15 @@ struct MatchState {
     int32_t searchMaxX = 0;
     int32_t searchMinY = 24;
     int32_t searchMaxY = 0;
-    int32_t lastX = 0;  // the stone most recently placed; where `drawStone` draws
+    int32_t lastX = 0;  // the stone most recently placed
     int32_t lastY = 0;
-    double stoneColour = 0;  // 11 human, 4 computer, 0 dark
-    int32_t humanWon = 0;
-    int32_t computerWinFound = 0;
-    int32_t computerWon = 0;
-    int32_t computerStarts = 0;  // survives from match to match
+    bool humanWon = false;
+    bool computerWinFound = false;
+    bool computerWon = false;
+    bool computerStarts = false;  // survives from match to match
     int32_t fourBonusHold = 0;
+
+    BoardCell lastStone() const { return {lastX, lastY}; }
 };
 
 // Makes the search window reach three cells beyond the stone at (x, y), clipped to the board.

@@ -42,6 +42,10 @@ FiveScanResult scanWindow(const Board& board, const MatchState& match, bool huma
     return {};
 }
 
+bool computerStoneAt(const Board& board, int x, int y) {
+    return Board::onBoard(x, y) && board.at(x, y) == CellComputer;
+}
+
 }  // namespace
 
 FiveScanResult findFiveInWindow(const Board& board, const MatchState& match) {
@@ -62,8 +66,7 @@ std::optional<std::array<BoardCell, 4>> findLineFromEnd(const Board& board, int3
             bool allComputer = true;
             for (int k = 1; k <= 4 && allComputer; ++k) {
                 const BoardCell cell{x + k * dx, y + k * dy};
-                allComputer =
-                    Board::onBoard(cell.x, cell.y) && board.at(cell.x, cell.y) == CellComputer;
+                allComputer = computerStoneAt(board, cell.x, cell.y);
                 line[k - 1] = cell;
             }
             if (allComputer) {
@@ -72,6 +75,36 @@ std::optional<std::array<BoardCell, 4>> findLineFromEnd(const Board& board, int3
         }
     }
     return std::nullopt;
+}
+
+// The scan meets a five from the cell before its end, in the order x0, y0, dx, dy.
+std::optional<BoardCell> findFiveEndThrough(const Board& board, int32_t x, int32_t y) {
+    if (!computerStoneAt(board, x, y)) {
+        return std::nullopt;
+    }
+    std::optional<std::array<int32_t, 4>> first;  // x0, y0, dx, dy
+    for (int dx = -1; dx <= 1; ++dx) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            if (dx == 0 && dy == 0) {
+                continue;
+            }
+            BoardCell end{x, y};
+            while (computerStoneAt(board, end.x - dx, end.y - dy)) {
+                end = {end.x - dx, end.y - dy};
+            }
+            if (!fiveBeyond(board, end.x - dx, end.y - dy, dx, dy, CellComputer)) {
+                continue;
+            }
+            const std::array<int32_t, 4> start{end.x - dx, end.y - dy, dx, dy};
+            if (!first || start < *first) {
+                first = start;
+            }
+        }
+    }
+    if (!first) {
+        return std::nullopt;
+    }
+    return BoardCell{(*first)[0] + (*first)[2], (*first)[1] + (*first)[3]};
 }
 
 }  // namespace vorn

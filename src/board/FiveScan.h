@@ -32,4 +32,9 @@ FiveScanResult findComputerFiveInWindow(const Board& board, const MatchState& ma
 // the end of a computer five (it lies inside its five, or there is none).
 std::optional<std::array<BoardCell, 4>> findLineFromEnd(const Board& board, int32_t x, int32_t y);
 
+// The end of a computer five through (x, y), the one that the window scan's loop order would
+// meet first were it to start from any cell, on the board or off it, in or out of the window.
+// None when (x, y) stands in no computer five.
+std::optional<BoardCell> findFiveEndThrough(const Board& board, int32_t x, int32_t y);
+
 }  // namespace vorn

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "menu/MenuState.h"
-#include "platform/Platform.h"
+#include "platform/Input.h"
 #include "scores/HighScoreTable.h"
 
 namespace vorn {

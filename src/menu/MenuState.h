@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Platform.h"
+#include "platform/Input.h"
 
 namespace vorn {
 
@@ -18,7 +18,7 @@ struct GameSettings {
 struct MenuState {
     int32_t playerRow = 1;  // 1..10
     int32_t chosenLevel = 0;
-    int32_t titleTunePlayed = 0;
+    bool titleTunePlayed = false;
     MouseState lastMouse;
     std::string typedName;
     int32_t pendingKey = 0;

@@ -439,7 +439,7 @@ bool applyPreChecks(CellEvaluation& e, const Ray& f, const Ray& b) {
 // The tail: the win flag, the pattern sightings seen from both ends, the human's five.
 DirectionEnd runDirectionTail(CellEvaluation& e, const Ray& f) {
     if (e.score > winFoundThreshold) {
-        e.computerWinFound = 1;
+        e.computerWinFound = true;
     }
     if (e.humanGapPairs == 2) {
         e.humanThreats -= 1;

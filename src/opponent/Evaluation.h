@@ -27,8 +27,8 @@ struct CellEvaluation {
     int32_t markE = 0;
     int32_t humanDouble = 0;
     int32_t computerDouble = 0;
-    int32_t computerWinFound = 0;  // a direction tail saw the score above 19 000 000
-    bool humanFive = false;        // a ray of five human stones stopped the evaluation
+    bool computerWinFound = false;  // a direction tail saw the score above 19 000 000
+    bool humanFive = false;         // a ray of five human stones stopped the evaluation
 };
 
 struct EvaluationContext {
@@ -52,10 +52,10 @@ void applyFinalAdjustments(CellEvaluation& cell, const EvaluationContext& contex
 
 struct CellVerdict {
     int32_t score = 0;
-    int32_t candidateFlags = 0;    // humanDouble + computerDouble
-    int32_t computerThreats = 0;   // the count that joins firstPassThreatTotal
-    int32_t computerWinFound = 0;  // raises the match's computerWinFound
-    bool humanFive = false;        // the human already has five; nothing else is valid
+    int32_t candidateFlags = 0;     // humanDouble + computerDouble
+    int32_t computerThreats = 0;    // the count that joins firstPassThreatTotal
+    bool computerWinFound = false;  // raises the match's computerWinFound
+    bool humanFive = false;         // the human already has five; nothing else is valid
 };
 
 // Scores the empty cell whose rays are given.

@@ -80,9 +80,9 @@ int32_t addOwnBonuses(int32_t total, int32_t score, const ThreatScanResult& own,
             total = scaleHalfEven(total, forkFactor);
         }
     }
-    if (opponent.singleThreatSeen == 1 && opponent.threatGrowthSeen == 1) {
+    if (opponent.singleThreatSeen && opponent.threatGrowthSeen) {
         total += 100;
-        opponent.singleThreatSeen = 0;
+        opponent.singleThreatSeen = false;
     }
     return total;
 }
@@ -106,10 +106,10 @@ int32_t rankShortList(Scanner& scanner, MatchState& match, OpponentState& oppone
         ShortListEntry& entry = opponent.shortList[static_cast<size_t>(i)];
         const ThreatScanResult own = scanner.ownScan(entry.x, entry.y);
         if (own.singleThreatSeen) {
-            opponent.singleThreatSeen = 1;
+            opponent.singleThreatSeen = true;
         }
         if (own.lookAheadThreatTotal > opponent.firstPassThreatTotal) {
-            opponent.threatGrowthSeen = 1;
+            opponent.threatGrowthSeen = true;
         }
         int32_t total = addOwnBonuses(entry.score, entry.score, own, match, opponent);
         // The mirrored scan's own flags and threat total are discarded afterwards, so only

@@ -66,11 +66,11 @@ FirstPass scanSearchWindow(const Board& board, MatchState& match, OpponentState&
                 continue;
             }
             const CellVerdict verdict = evaluateCell(grid.rays(x, y), context);
-            if (verdict.computerWinFound == 1) {
-                match.computerWinFound = 1;
+            if (verdict.computerWinFound) {
+                match.computerWinFound = true;
             }
             if (verdict.humanFive) {
-                match.humanWon = 1;
+                match.humanWon = true;
                 pass.humanFive = true;
                 return pass;
             }
@@ -90,24 +90,25 @@ FirstPass scanSearchWindow(const Board& board, MatchState& match, OpponentState&
 
 // The pending full scan: a human five that the evaluation could not see ends the match.
 bool fullScanFindsHumanFive(const Board& board, MatchState& match, OpponentState& opponent) {
-    opponent.fullScanPending = 0;
+    opponent.fullScanPending = false;
     const FiveScanResult five = findFiveInWindow(board, match);
     if (five.kind == FiveScanResult::Kind::ComputerFive) {
         match.lastX = five.x;
         match.lastY = five.y;
     }
     if (five.kind == FiveScanResult::Kind::HumanFive) {
-        match.humanWon = 1;
-        match.computerWinFound = 0;
+        match.humanWon = true;
+        match.computerWinFound = false;
         return true;
     }
     return false;
 }
 
 void fillShortList(OpponentState& opponent, const CandidateList& candidates, int32_t bestScore) {
-    opponent.shortListSize = bestScore > strongCellThreshold ? strongShortListSize : 30;
+    opponent.shortListSize =
+        bestScore > strongCellThreshold ? strongShortListSize : CandidateList::size;
     opponent.shortListCount = std::min(opponent.shortListSize, candidates.filledCount());
-    for (int i = 1; i <= 30; ++i) {
+    for (int i = 1; i <= CandidateList::size; ++i) {
         ShortListEntry& entry = opponent.shortList[static_cast<size_t>(i)];
         entry = {};
         if (i <= opponent.shortListCount) {
@@ -161,8 +162,7 @@ bool completesComputerFive(const Board& board, int32_t x, int32_t y) {
 // its winning score in a later direction and another cell was chosen.
 ComputerMoveResult placeChosenCell(Board& board, MatchState& match, Cell cell) {
     const ComputerMoveResult result = placeComputerStone(board, match, cell);
-    match.computerWon =
-        match.computerWinFound == 1 && completesComputerFive(board, cell.x, cell.y) ? 1 : 0;
+    match.computerWon = match.computerWinFound && completesComputerFive(board, cell.x, cell.y);
     return result;
 }
 
@@ -192,8 +192,8 @@ ComputerMoveResult chooseFromShortList(Board& board, MatchState& match, Opponent
 }  // namespace
 
 bool isOpeningReplyTurn(const MatchState& match) {
-    return (match.turnNumber < 3 && match.computerStarts == 0) ||
-           (match.turnNumber < 2 && match.computerStarts == 1);
+    return (match.turnNumber < 3 && !match.computerStarts) ||
+           (match.turnNumber < 2 && match.computerStarts);
 }
 
 OpeningTarget openingReplyTarget(int32_t humanX, int32_t humanY, double r1, double r2) {
@@ -224,12 +224,12 @@ ComputerMoveResult chooseComputerMove(Board& board, MatchState& match, OpponentS
         return ComputerMoveResult::HumanFiveEvaluation;
     }
 
-    if (opponent.fullScanPending == 1 && fullScanFindsHumanFive(board, match, opponent)) {
+    if (opponent.fullScanPending && fullScanFindsHumanFive(board, match, opponent)) {
         return ComputerMoveResult::HumanFiveScan;
     }
     const int32_t bestScore = candidates.slot(1).score;
     if (bestScore > fullScanThreshold) {
-        opponent.fullScanPending = 1;
+        opponent.fullScanPending = true;
     }
     opponent.bestIndex = 1;
     match.fourBonusHold -= 1;

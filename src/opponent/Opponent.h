@@ -24,14 +24,30 @@ struct ShortListEntry {
 
 // State of the opponent that outlives one move.
 struct OpponentState {
-    int32_t fullScanPending = 0;  // lives for the whole run
-    int32_t threatGrowthSeen = 0;
-    int32_t singleThreatSeen = 0;
+    bool fullScanPending = false;  // lives for the whole run
+    bool threatGrowthSeen = false;
+    bool singleThreatSeen = false;
     int32_t firstPassThreatTotal = 0;
-    int32_t shortListSize = 30;
+    int32_t shortListSize = CandidateList::size;
     int32_t bestIndex = 1;
-    std::array<ShortListEntry, 31> shortList{};  // entries 1..30
-    int32_t shortListCount = 0;                  // entries 1..shortListCount hold a cell
+    std::array<ShortListEntry, CandidateList::size + 1> shortList{};  // entries 1..size
+    int32_t shortListCount = 0;  // entries 1..shortListCount hold a cell
+
+    // At the start of a human turn: the look-ahead totals of the last move are forgotten and
+    // the short list may be full length again.
+    void startTurn() {
+        for (int i = 1; i <= CandidateList::size; ++i) {
+            shortList[static_cast<std::size_t>(i)].lookAheadTotal = 0;
+        }
+        shortListSize = CandidateList::size;
+    }
+    // Once a computer move is over, before anyone is declared the winner.
+    void finishMove() {
+        shortListSize = CandidateList::size;
+        firstPassThreatTotal = 0;
+    }
+    // At the start of the run and once a computer five has been looked for on the board.
+    void forgetPendingFullScan() { fullScanPending = false; }
 };
 
 // How a computer move ended.

@@ -41,9 +41,7 @@ void renderFrame(const Screen& screen, std::optional<CursorPosition> cursor,
                  std::span<uint32_t> argb) {
     std::array<uint32_t, 16> colours{};
     for (std::size_t i = 0; i < colours.size(); ++i) {
-        const PaletteEntry entry = screen.palette()[i];
-        colours[i] = opaqueBlack | (uint32_t{channel8(entry.red)} << 16) |
-                     (uint32_t{channel8(entry.green)} << 8) | channel8(entry.blue);
+        colours[i] = shownArgb(screen.palette()[i]);
     }
     const auto& pixels = screen.pixels();
     for (std::size_t i = 0; i < pixels.size() && i < argb.size(); ++i)

@@ -15,6 +15,12 @@ constexpr uint8_t channel8(uint8_t value6) {
     return static_cast<uint8_t>((value6 << 2) | (value6 >> 4));
 }
 
+// A palette entry as the screen shows it: opaque 0xAARRGGBB.
+constexpr uint32_t shownArgb(PaletteEntry entry) {
+    return 0xFF000000u | (uint32_t{channel8(entry.red)} << 16) |
+           (uint32_t{channel8(entry.green)} << 8) | channel8(entry.blue);
+}
+
 struct CursorPosition {
     int x = 0;
     int y = 0;

@@ -19,6 +19,11 @@ namespace vorn {
 namespace {
 
 constexpr std::size_t keyBufferCapacity = 15;
+// The longest loop of polls the idle rule recognises, and how many polls of a loop it must
+// have seen repeat before it idles: a loop of one call must have come round four times, so
+// that a few reads in a row that merely look alike are not taken for a wait loop.
+constexpr int longestIdleLoop = 8;
+constexpr std::size_t fewestRepeatedPolls = 4;
 
 int buttonIndex(int buttonBit) {
     return std::countr_zero(static_cast<unsigned>(buttonBit));
@@ -74,9 +79,24 @@ void Platform::mouseHide() {
 }
 
 MouseState Platform::mouseRead() {
-    pump(true);
+    pump(PollKind::mouse, true);
+    const MouseState seen = reportedMouse();
     pressesSeen_ |= mouse_.buttons;
-    return mouse_;
+    return seen;
+}
+
+// A press held back after its release is reported where it was made: the pointer may have
+// moved on before the game read the mouse.
+MouseState Platform::reportedMouse() const {
+    MouseState seen = mouse_;
+    for (int index = 0; index < mouseButtonCount; ++index) {
+        if (releaseDeferred_ & (1 << index)) {
+            seen.x = pressPositions_[index].x;
+            seen.y = pressPositions_[index].y;
+            break;
+        }
+    }
+    return seen;
 }
 
 void Platform::onMouseMoved(int x, int y) {
@@ -93,6 +113,7 @@ void Platform::onMouseMoved(int x, int y) {
 void Platform::onMouseButton(int buttonBit, bool down) {
     inputChanged_ = true;
     if (down) {
+        pressPositions_[buttonIndex(buttonBit)] = mouse_;
         mouse_.buttons |= buttonBit;
         pressedThisPump_ |= buttonBit;
         pressesSeen_ &= ~buttonBit;
@@ -136,7 +157,7 @@ void Platform::notePressTicks() {
 
 std::optional<Key> Platform::readKey() {
     // A key already waiting is taken at once; only an empty buffer may idle.
-    pump(keys_.empty());
+    pump(PollKind::key, keys_.empty());
     if (keys_.empty())
         return std::nullopt;
     const Key key = keys_.front();
@@ -180,6 +201,7 @@ void Platform::takeScreenshot() {
     }
     std::cerr << "vorn: screenshot saved as " << result.path.string() << "\n";
     trace("screenshot " + result.path.filename().string());
+    noteScreenshotSaved(result.path.filename().string());
 }
 
 void Platform::onCloseRequested() {
@@ -202,31 +224,74 @@ bool Platform::quitRequested() const {
 
 // --- Pumping and the idle rule ----------------------------------------------------------
 
-bool Platform::nothingNewSincePreviousPoll(int64_t nowNs) const {
-    return !activity_ && !inputChanged_ && screen_.revision() == lastRevision_ &&
-           mouseCounter_ == lastMouseCounter_ && unwrappedTicks(nowNs) == lastPollTick_;
+bool Platform::somethingHappenedSinceLastPoll() const {
+    return activity_ || inputChanged_ || screen_.revision() != lastRevision_ ||
+           mouseCounter_ != lastMouseCounter_;
 }
 
-void Platform::pump(bool mayIdle) {
-    applyDueReleases();
+Platform::PollRecord Platform::recordOf(PollKind kind, int64_t nowNs) const {
+    return PollRecord{
+        kind, mouse_, pressesSeen_, releaseDeferred_, keys_.size(), unwrappedTicks(nowNs)};
+}
 
-    // Only the second idle poll in a row sleeps: a reading taken just after another (the
-    // start of a wait, the first step of a sweep) sees the same tick, as it did on the
-    // original machine, and a busy-wait still costs no more than two polls per tick.
-    const int64_t nowNs = monotonicNs();
-    std::optional<int64_t> sleepUntilNs;
-    if (mayIdle && previousPollIdle_ && nothingNewSincePreviousPoll(nowNs))
-        sleepUntilNs = nowNs + nextTickNs(nowNs);
-    pumpBackend(sleepUntilNs);
-    present();
+// The length of the loop the last polls went round at least twice (and at least
+// `fewestRepeatedPolls` polls long), the shortest that fits; none when they form no loop.
+std::optional<int> Platform::idleLoopPeriod() const {
+    const std::size_t count = polls_.size();
+    for (int period = 1; period <= longestIdleLoop; ++period) {
+        const auto step = static_cast<std::size_t>(period);
+        const std::size_t span = std::max(2 * step, fewestRepeatedPolls);
+        if (count < span) {
+            return std::nullopt;
+        }
+        bool repeats = true;
+        for (std::size_t i = count - span + step; i < count && repeats; ++i) {
+            repeats = polls_[i] == polls_[i - step];
+        }
+        if (repeats) {
+            return period;
+        }
+    }
+    return std::nullopt;
+}
 
-    previousPollIdle_ = nothingNewSincePreviousPoll(monotonicNs());
+// The record holds what the poll returns only when nothing arrived and the tick stayed.
+void Platform::notePollEnd(const PollRecord& record) {
+    const int64_t tick = unwrappedTicks(monotonicNs());
+    if (inputChanged_ || tick != record.tick) {
+        polls_.clear();
+    }
     activity_ = false;
     inputChanged_ = false;
     lastRevision_ = screen_.revision();
     lastMouseCounter_ = mouseCounter_;
-    lastPollTick_ = unwrappedTicks(monotonicNs());
+    lastPollTick_ = tick;
     notePressTicks();
+}
+
+// Idling is only allowed inside a loop the game keeps going round without anything
+// changing: there it can only skip rounds that a busy-polling machine would also have run
+// through unchanged, so every reading sees what it would have seen there.
+void Platform::pump(PollKind kind, bool mayIdle) {
+    applyDueReleases();
+    if (somethingHappenedSinceLastPoll()) {
+        polls_.clear();
+    }
+    const int64_t nowNs = monotonicNs();
+    const PollRecord record = recordOf(kind, nowNs);
+    polls_.push_back(record);
+    if (polls_.size() > pollHistoryLength) {
+        polls_.pop_front();
+    }
+    std::optional<IdleLoop> idle;
+    if (mayIdle && !busyPolling_) {
+        if (const std::optional<int> period = idleLoopPeriod()) {
+            idle = IdleLoop{nowNs + nextTickNs(nowNs), *period};
+        }
+    }
+    pumpBackend(idle);
+    present();
+    notePollEnd(record);
     throwIfQuitRequested();
 }
 
@@ -254,7 +319,7 @@ int64_t Platform::nextTickNs(int64_t nowNs) const {
 }
 
 double Platform::timeOfDay() {
-    pump(true);
+    pump(PollKind::clock, true);
     return static_cast<double>(clock::hundredthsAtTick(ticksSinceMidnight(monotonicNs()))) / 100.0;
 }
 
@@ -331,34 +396,16 @@ void Platform::notePhase(std::string_view phaseName) {
     trace("phase " + std::string(phaseName));
 }
 
+// A trace line counts as something the game did, traced or not, so that a loop that traces
+// is never taken for an idle one and a run idles the same with or without a trace.
 void Platform::trace(std::string_view event) {
+    noteActivity();
     if (traceSink_)
         traceSink_(static_cast<double>(monotonicNs()) / 1e9, event);
 }
 
 void Platform::setTraceSink(std::function<void(double seconds, std::string_view line)> sink) {
     traceSink_ = std::move(sink);
-}
-
-// --- Waiting ----------------------------------------------------------------------------
-
-// The reading restarts at 0 at midnight; each wrap adds a day to the later readings, so a
-// wait across midnight lasts as long as any other.
-void waitSeconds(Platform& platform, double seconds) {
-    const double start = platform.timeOfDay();
-    double previous = start;
-    double dayOffset = 0.0;
-    while (true) {
-        const double now = platform.timeOfDay();
-        if (now < previous)
-            dayOffset += 86'400.0;
-        previous = now;
-        // Readings are whole hundredths; the small margin keeps "more than" exact for
-        // durations given in hundredths, such as 0.11, despite binary rounding.
-        const double elapsedHundredths = std::round((now + dayOffset - start) * 100.0);
-        if (elapsedHundredths > seconds * 100.0 + 1e-6)
-            return;
-    }
 }
 
 }  // namespace vorn

@@ -5,7 +5,7 @@
 // the operations below. Everything a backend does not need to know (the attribute screen,
 // the mouse visibility counter, the key buffer, the F4 binding, the tick clock, the ports,
 // the random generator) is implemented once here and shared by every backend. A backend
-// supplies only a monotonic clock, event pumping with an optional sleep, and presentation.
+// supplies only a monotonic clock, event pumping with an optional idle time, and presentation.
 #pragma once
 
 #include <array>
@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Input.h"
 #include "platform/Random.h"
 #include "platform/Screen.h"
 
@@ -39,31 +40,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// What `mouseRead` yields: buttons bit 0 left, bit 1 right, bit 2 middle; x 0..639, y 0..479.
-struct MouseState {
-    int32_t buttons = 0;
-    int32_t x = 0;
-    int32_t y = 0;
-};
-
-// One entry of the key buffer. `code` is the code page 437 character (Enter 13, Backspace 8,
-// Escape 27, Tab 9); extended keys (function and cursor keys) have code 0 and their PC scan
-// code in `scan`.
-struct Key {
-    uint8_t code = 0;
-    uint8_t scan = 0;
-};
-
-namespace scan {
-inline constexpr uint8_t F1 = 0x3B;  // F1..F10 are consecutive from here
-inline constexpr uint8_t F4 = 0x3E;
-inline constexpr uint8_t F11 = 0x85;
-inline constexpr uint8_t F12 = 0x86;
-inline constexpr uint8_t Up = 0x48;
-inline constexpr uint8_t Left = 0x4B;
-inline constexpr uint8_t Right = 0x4D;
-inline constexpr uint8_t Down = 0x50;
-}  // namespace scan
+// The exit status of a run that a fatal error (or any other failure) ended.
+inline constexpr int fatalErrorStatus = 1;
 
 // Something listening on I/O ports (the emulated FM card). `write` receives every byte sent
 // to one of the ports it was attached to, stamped with the platform's monotonic time, and
@@ -140,12 +118,14 @@ public:
     // --- Clock ------------------------------------------------------------------------
     // Seconds since midnight in hundredths, advancing in BIOS ticks (1193182 / 65536 Hz):
     // the reading is floor(ticks * 327680 / 59659) / 100, ticks counted since midnight.
-    // Pumps events. The idle rule, for every call that pumps: a poll that finds nothing new
-    // (the same tick, no input, no drawing, mouse or port activity) since the previous poll,
-    // when that poll had found nothing new either, sleeps until the next tick or event. So a
-    // busy-wait costs two polls per tick and never burns a core, while a reading taken just
-    // after another still sees the same tick, as on the original machine: back-to-back
-    // waits do not drift, and a loop that works until the clock moves on gets its tick.
+    // Pumps events. The idle rule, for every call that pumps: idling must never change what
+    // any poll returns, so it happens only where it merely skips repetitions. When the last
+    // polls form a loop gone round at least twice (the same calls, each finding the same
+    // tick, mouse and keys, with no drawing, port output or trace line in between), the
+    // game will go round it again until the tick moves on or input arrives, and the backend
+    // may idle until then: the desktop sleeps until the next tick or event, the headless
+    // backend skips whole rounds of the loop on its virtual clock, so its clock reads the
+    // same at every poll as with busy polling.
     double timeOfDay();
     // The date as "MM-DD-YYYY".
     std::string date();
@@ -170,10 +150,14 @@ public:
     // directories (only the --data-dir directory when one was given). Fatal if none.
     std::filesystem::path findDataFile(std::string_view name) const;
     std::filesystem::path savePath(std::string_view name) const;
-    const FileLocations& files() const { return files_; }
 
     // --- Random numbers ---------------------------------------------------------------
     Random& random() { return random_; }
+
+    // --- Test hook ----------------------------------------------------------------------
+    // Polls never idle while on: the run behaves as on a machine that busy-polls, which
+    // tests compare with the idling run.
+    void setBusyPolling(bool on) { busyPolling_ = on; }
 
     // --- Observation (headless scripts and traces) ------------------------------------
     // The phase loop reports each phase it enters; scripts can wait for one.
@@ -187,9 +171,16 @@ public:
 protected:
     // --- What a backend supplies --------------------------------------------------------
     virtual int64_t backendNowNs() const = 0;
-    // Handle pending input (calling the on* hooks below). When `sleepUntilNs` is set and
-    // nothing is pending, block until the first event or that moment of monotonic time.
-    virtual void pumpBackend(std::optional<int64_t> sleepUntilNs) = 0;
+    // The game goes round a loop of `periodPolls` polls that finds nothing new, and will
+    // until the tick that starts at `nextTickNs` (monotonic) or the next input event.
+    struct IdleLoop {
+        int64_t nextTickNs = 0;
+        int periodPolls = 1;
+    };
+    // Handle pending input (calling the on* hooks below). With `idle` set and nothing
+    // pending, the backend may let time pass up to the next tick or event: at most as much
+    // as whole rounds of the loop would have taken.
+    virtual void pumpBackend(std::optional<IdleLoop> idle) = 0;
     // Show the buffer if it, the palette or the cursor changed since the last time.
     virtual void present() = 0;
     // Wall-clock time of day (seconds since midnight) and date at start-up.
@@ -201,6 +192,9 @@ protected:
     void onMouseMoved(int x, int y);
     void onMouseButton(int buttonBit, bool down);
     void onCloseRequested();
+    // Tells the player that F12 saved `fileName` in the save directory, without touching the
+    // picture; the desktop shows it in the window title for a moment.
+    virtual void noteScreenshotSaved(const std::string& /*fileName*/) {}
 
     // True from the moment a quit is due (F4 or a close with the binding on) to the end of
     // the run: the game takes no more input once it has been asked to end.
@@ -216,13 +210,29 @@ protected:
     void noteActivity() { activity_ = true; }
 
 private:
-    void pump(bool mayIdle);
-    bool nothingNewSincePreviousPoll(int64_t nowNs) const;
+    enum class PollKind : uint8_t { mouse, key, clock };
+    // What a poll saw: the call, and everything a call could return or act on.
+    struct PollRecord {
+        PollKind kind = PollKind::clock;
+        MouseState mouse;
+        int32_t pressesSeen = 0;
+        int32_t releaseDeferred = 0;
+        std::size_t keyCount = 0;
+        int64_t tick = 0;
+        bool operator==(const PollRecord&) const = default;
+    };
+
+    void pump(PollKind kind, bool mayIdle);
+    bool somethingHappenedSinceLastPoll() const;
+    PollRecord recordOf(PollKind kind, int64_t nowNs) const;
+    std::optional<int> idleLoopPeriod() const;
+    void notePollEnd(const PollRecord& record);
     void throwIfQuitRequested();
     void takeScreenshot();
     bool releaseIsDue(int buttonBit, int64_t nowTick) const;
     void applyDueReleases();
     void notePressTicks();
+    MouseState reportedMouse() const;
     int64_t ticksSinceMidnight(int64_t nowNs) const;
     // Ticks counted from the midnight before start-up, not wrapped at midnight.
     int64_t unwrappedTicks(int64_t nowNs) const;
@@ -238,18 +248,21 @@ private:
     bool quitPending_ = false;
     bool closePending_ = false;
     bool quitDelivered_ = false;
+    bool busyPolling_ = false;
     bool activity_ = true;
     bool inputChanged_ = false;
-    bool previousPollIdle_ = false;  // the last poll found nothing new since the one before
+    // The polls since something last happened, oldest first, at most `pollHistoryLength`.
+    static constexpr std::size_t pollHistoryLength = 16;
+    std::deque<PollRecord> polls_;
     int64_t lastPollTick_ = -1;
     uint64_t lastRevision_ = 0;
     int lastMouseCounter_ = -1;
-    MouseState lastMouse_;
     static constexpr int mouseButtonCount = 3;  // left, right, middle: bits 0..2
     int32_t pressedThisPump_ = 0;               // buttons that went down during the current pump
     int32_t pressesSeen_ = 0;                   // held buttons that a `mouseRead` has returned down
     int32_t releaseDeferred_ = 0;               // released, but not yet seen down by a `mouseRead`
-    std::array<int64_t, mouseButtonCount> pressTicks_{};  // the tick of each button's press
+    std::array<int64_t, mouseButtonCount> pressTicks_{};         // the tick of each button's press
+    std::array<MouseState, mouseButtonCount> pressPositions_{};  // where each press was made
     mutable std::optional<int64_t> startOfDayNs_;
     std::atomic<int64_t> busFreeNs_ = 0;
     std::mutex audioMutex_;
@@ -257,10 +270,6 @@ private:
     AudioSource* audioSource_ = nullptr;
     std::function<void(double, std::string_view)> traceSink_;
 };
-
-// Busy-waits until the clock reads more than `seconds` after its first reading (or the
-// reading wraps past midnight, where the elapsed time is counted across the wrap).
-void waitSeconds(Platform& platform, double seconds);
 
 // Switches the F4 binding off for the lifetime of the guard (saves and loads), restoring
 // the previous state afterwards.

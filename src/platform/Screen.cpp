@@ -67,6 +67,11 @@ void Screen::setTextPosition(int row, int column) {
     textColumn_ = std::clamp(column, 1, textColumns);
 }
 
+void Screen::printAt(int row, int column, std::string_view text) {
+    setTextPosition(row, column);
+    printText(text, true);
+}
+
 void Screen::printText(std::string_view text, bool lineBreak) {
     for (const char c : text)
         putCharacter(static_cast<uint8_t>(c));

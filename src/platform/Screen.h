@@ -45,6 +45,8 @@ public:
     // the position then moves to column 1 of the next row. Characters past column 80 wrap
     // to the next row, as the text grid did.
     void printText(std::string_view text, bool lineBreak);
+    // `text` from row `row`, column `column`, then a line break.
+    void printAt(int row, int column, std::string_view text);
     // Both end pixels included.
     void drawLine(int x1, int y1, int x2, int y2, int attribute);
     // Every pixel of the rectangle between the two corners, corners included.

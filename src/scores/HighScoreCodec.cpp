@@ -18,8 +18,8 @@ void forEachValue(Table& table, Visitor&& visit) {
         auto& row = table.row(i);
         visit(row.name);
         visit(row.savedLevel);
-        visit(row.flag1);
-        visit(row.flag2);
+        visit(row.firstCheckFlag);
+        visit(row.secondCheckFlag);
         visit(row.savedRunningScore);
         visit(row.bestScore);
         visit(row.monthName);

@@ -1,4 +1,4 @@
-// The memory image of vorn.hsc and the operations that move it to and from the file.
+// The memory image of vorn.hsc.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
@@ -8,20 +8,22 @@
 
 namespace vorn {
 
-struct Game;
-
 // Strings are code page 437 bytes, compared exactly.
 struct HighScoreEntry {
     std::string name;
     int32_t savedLevel = 0;
-    int32_t flag1 = 0;
-    int32_t flag2 = 0;
+    // Two of the twenty check flags (see `checkFlag`): decoys or bits of the match counter.
+    int32_t firstCheckFlag = 0;
+    int32_t secondCheckFlag = 0;
     int32_t savedRunningScore = 0;
     int32_t bestScore = 0;
     std::string monthName;
     int32_t monthScore = 0;
     bool operator==(const HighScoreEntry&) const = default;
 };
+
+// The result screen's highlight row when no row of the table is new.
+inline constexpr int32_t noHighlightRow = 11;
 
 // The values of `soundSetting`; a new file holds 0 until the start-up sets it.
 inline constexpr int32_t soundSettingOff = 1;
@@ -35,11 +37,5 @@ struct HighScoreTable {
     const HighScoreEntry& row(int i) const { return rows.at(i); }
     bool operator==(const HighScoreTable&) const = default;
 };
-
-// Replaces the whole table by the file's content (a missing file is created empty). The
-// F4 binding is off throughout. Fatal on a file that cannot be read.
-void loadHighScoreTable(Game& game);
-// Writes the table; the F4 binding is off throughout. Fatal on a file that cannot be written.
-void saveHighScoreTable(Game& game);
 
 }  // namespace vorn

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/Game.h"
+#include "platform/Random.h"
 #include "scores/ScoreRules.h"
 
 namespace vorn {
@@ -109,23 +109,6 @@ void refillDecoyFlags(HighScoreTable& table, Random& random) {
         if (!isCounterFlag(position)) {
             checkFlag(table, position) = static_cast<int32_t>(2 * random.next());
         }
-    }
-}
-
-void rankMonthly(Game& game) {
-    game.score.highlightRow =
-        insertMonthlyResult(game.table, game.settings.playerName, game.score.finalScore);
-}
-
-void rankPlayer(Game& game) {
-    game.score.highlightRow = noHighlightRow;
-    loadHighScoreTable(game);
-    const PlayerRanking ranking =
-        insertPlayerResult(game.table, {game.settings.playerName, game.score.finalScore,
-                                        game.score.runningScore, game.settings.level});
-    game.score.highlightRow = ranking.highlightRow;
-    if (!ranking.playerWasKnown) {
-        refillDecoyFlags(game.table, game.platform.random());
     }
 }
 

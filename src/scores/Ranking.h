@@ -13,7 +13,6 @@ struct Game;
 class Random;
 
 // The row value that means "the result entered no row".
-inline constexpr int32_t noHighlightRow = 11;
 
 // Enters `score` under `name` below every monthly entry that is greater or equal; returns
 // the row it went to, or `noHighlightRow` when it was not above row 10.
@@ -37,10 +36,5 @@ PlayerRanking insertPlayerResult(HighScoreTable& table, const PlayerResult& resu
 
 // Gives each of the sixteen decoy flags a new random 0 or 1; the counter flags stay.
 void refillDecoyFlags(HighScoreTable& table, Random& random);
-
-// The game's rankings: `rankMonthly` works on the table in memory, `rankPlayer` reloads it
-// from the file first. Both set `highlightRow`.
-void rankMonthly(Game& game);
-void rankPlayer(Game& game);
 
 }  // namespace vorn

@@ -5,7 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/Platform.h"
+#include "platform/Input.h"
+#include "platform/Screen.h"
 
 namespace vorn {
 

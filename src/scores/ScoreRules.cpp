@@ -38,14 +38,15 @@ char checkDigitOf(const std::string& text) {
 
 }  // namespace
 
-int32_t matchPoints(int32_t lowered, int32_t turnNumber, int32_t humanWon,
-                    int32_t computerWinFound) {
+int32_t matchPoints(int32_t playingLevel, int32_t turnNumber, bool humanWon,
+                    bool computerWinFound) {
     // Widened, then held in range: no reachable match comes near the limits, but a counter
-    // wrapping round would turn a score negative.
-    const int64_t L = lowered;
+    // wrapping round would turn a score negative. The formula counts levels from one below
+    // the playing level.
+    const int64_t L = int64_t{playingLevel} - 1;
     const int64_t R = 301 - int64_t{turnNumber};
-    const int64_t H = humanWon;
-    const int64_t C = computerWinFound;
+    const int64_t H = humanWon ? 1 : 0;
+    const int64_t C = computerWinFound ? 1 : 0;
     return clampToInt32(R * H * L * L + 1500 * L - L * C * R * (5 - L));
 }
 
@@ -62,12 +63,12 @@ int32_t withCheckDigit(int32_t runningScore) {
 
 int32_t& checkFlag(HighScoreTable& table, int position) {
     HighScoreEntry& row = table.row(position / 2 + 1);
-    return position % 2 == 0 ? row.flag1 : row.flag2;
+    return position % 2 == 0 ? row.firstCheckFlag : row.secondCheckFlag;
 }
 
 int32_t checkFlag(const HighScoreTable& table, int position) {
     const HighScoreEntry& row = table.row(position / 2 + 1);
-    return position % 2 == 0 ? row.flag1 : row.flag2;
+    return position % 2 == 0 ? row.firstCheckFlag : row.secondCheckFlag;
 }
 
 bool isCounterFlag(int position) {

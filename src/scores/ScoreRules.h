@@ -12,10 +12,9 @@
 
 namespace vorn {
 
-// Points of one match. `lowered` is the level as the end of the match leaves it, one below
-// the playing level; `turnNumber` counts the human's turns (385 for a full board).
-int32_t matchPoints(int32_t lowered, int32_t turnNumber, int32_t humanWon,
-                    int32_t computerWinFound);
+// Points of one match at `playingLevel` (2..4); `turnNumber` counts the human's turns (385
+// for a full board).
+int32_t matchPoints(int32_t playingLevel, int32_t turnNumber, bool humanWon, bool computerWinFound);
 
 // `a + b`, held inside the 32-bit range instead of wrapping round to the other sign.
 int32_t saturatingAdd(int32_t a, int32_t b);
@@ -31,8 +30,8 @@ int32_t withCheckDigit(int32_t runningScore);
 // running score of 189999999 with the multiplier 3).
 inline constexpr int32_t tamperOffset = 6;
 
-// The twenty stored check flags as positions 0..19: position p is flag1 (p even) or flag2
-// (p odd) of row p / 2 + 1.
+// The twenty stored check flags as positions 0..19: position p is firstCheckFlag (p even) or
+// secondCheckFlag (p odd) of row p / 2 + 1.
 int32_t& checkFlag(HighScoreTable& table, int position);
 int32_t checkFlag(const HighScoreTable& table, int position);
 

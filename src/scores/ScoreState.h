@@ -4,15 +4,17 @@
 
 #include <cstdint>
 
+#include "scores/HighScoreTable.h"
+
 namespace vorn {
 
 struct ScoreState {
     int32_t runningScore = 0;
     int32_t finalScore = 0;
     int32_t matchCounter = 0;  // 0..15, in memory only
-    int32_t tamperFlag = 0;
-    int32_t highlightRow = 11;  // 1..10, 11 for none
-    int32_t tableViewOnly = 0;
+    bool tamperFlag = false;
+    int32_t highlightRow = noHighlightRow;  // 1..10, or none
+    bool tableViewOnly = false;
 };
 
 }  // namespace vorn

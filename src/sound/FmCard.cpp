@@ -63,12 +63,6 @@ void FmCard::startCapture(const std::filesystem::path& path) {
     capture_ = std::make_unique<DroWriter>(path);
 }
 
-void FmCard::flushCapture() {
-    if (capture_) {
-        capture_->flush();
-    }
-}
-
 void FmCard::allowChipResting(bool allowed) {
     std::lock_guard chipLock(chipMutex_);
     chip_->allowResting(allowed);

@@ -52,8 +52,6 @@ public:
 
     // Records every register write from now on into a DOSBox Raw OPL file.
     void startCapture(const std::filesystem::path& path);
-    // Brings the capture file up to date (it is also completed when the card goes away).
-    void flushCapture();
 
     // Lets a silent chip be stepped by its cheaper model with the same output (the default),
     // or keeps it on the full emulator throughout, to compare the two.

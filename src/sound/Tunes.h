@@ -10,11 +10,15 @@
 #include <span>
 #include <string_view>
 
-#include "sound/Sound.h"
-
 namespace vorn {
 
 inline constexpr int tuneVoiceCount = 3;
+
+enum class TuneId { titleTune, humanWinsTune, tableShownTune, tableLeftTune };
+
+// Voice v's frequency low byte and its key-on/block/frequency-high byte.
+inline constexpr int32_t fmFrequencyLowRegister = 0xA0;
+inline constexpr int32_t fmKeyOnBlockRegister = 0xB0;
 
 // What one voice plays during a note: the chip's block number and a note name.
 struct VoiceNote {

@@ -1,9 +1,7 @@
 // vorn-analyze as a user runs it: the JSON of a move, malformed files and an endless opening.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -11,6 +9,10 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/ChildProcess.h"
+#include "support/Files.h"
+#include "support/TempDir.h"
 
 namespace vorn {
 namespace {
@@ -23,25 +25,10 @@ struct Outcome {
     std::string err;
 };
 
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 Outcome analyze(const fs::path& positionFile) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("vorn-analyze-test-" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    const std::string command = std::string(VORN_ANALYZE_BINARY) + " '" + positionFile.string() +
-                                "' >'" + (dir / "out").string() + "' 2>'" + (dir / "err").string() +
-                                "'";
-    const int status = std::system(command.c_str());
-    Outcome run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readAll(dir / "out"),
-                readAll(dir / "err")};
-    fs::remove_all(dir);
-    return run;
+    const test::ChildRun run =
+        test::runChild(VORN_ANALYZE_BINARY, {.arguments = {positionFile.string()}});
+    return {run.exitStatus, run.output, run.errors};
 }
 
 fs::path positionPath(const std::string& name) {
@@ -49,12 +36,9 @@ fs::path positionPath(const std::string& name) {
 }
 
 Outcome analyzeText(const std::string& text) {
-    const fs::path file =
-        fs::temp_directory_path() / ("vorn-position-" + std::to_string(getpid()) + ".pos");
-    std::ofstream(file) << text;
-    const Outcome run = analyze(file);
-    fs::remove(file);
-    return run;
+    const test::TempDir folder;
+    test::writeText(folder / "position.pos", text);
+    return analyze(folder / "position.pos");
 }
 
 struct Stones {
@@ -215,7 +199,7 @@ class AnalyzeMalformed : public testing::TestWithParam<MalformedCase> {};
 
 TEST_P(AnalyzeMalformed, OneLineWithTheLineNumberAndStatusTwo) {
     const MalformedCase& c = GetParam();
-    std::string text = readAll(positionPath("middle-game.pos"));
+    std::string text = test::readText(positionPath("middle-game.pos"));
     const size_t at = text.find(c.find);
     ASSERT_NE(at, std::string::npos);
     text.replace(at, std::string(c.find).size(), c.replace);
@@ -245,6 +229,35 @@ INSTANTIATE_TEST_SUITE_P(
                     MalformedCase{"TwentyFiveRows", "board\n",
                                   "board\n00000000000000000000000000000000\n", 37}),
     [](const testing::TestParamInfo<MalformedCase>& caseInfo) { return caseInfo.param.name; });
+
+// The command line follows vorn's: --help and --version answer on stdout, anything else that
+// looks like an option is refused with status 2 instead of being read as a file name.
+struct CommandLineCase {
+    const char* name;
+    const char* argument;
+    int exitStatus;
+    const char* out;  // what stdout starts with
+    const char* err;  // what stderr holds
+};
+
+class AnalyzeCommandLine : public testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(AnalyzeCommandLine, AnswersAsVornDoes) {
+    const CommandLineCase& c = GetParam();
+    const Outcome run = analyze(c.argument);
+    EXPECT_EQ(run.exitStatus, c.exitStatus) << run.err;
+    EXPECT_EQ(run.out.rfind(c.out, 0), 0u) << run.out;
+    EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, AnalyzeCommandLine,
+    testing::Values(CommandLineCase{"Help", "--help", 0, "usage: vorn-analyze FILE\n", ""},
+                    CommandLineCase{"Version", "--version", 0, "vorn-analyze " VORN_VERSION "\n",
+                                    ""},
+                    CommandLineCase{"UnknownOption", "--verbose", 2, "",
+                                    "vorn-analyze: unknown option '--verbose' (see --help)\n"}),
+    [](const testing::TestParamInfo<CommandLineCase>& caseInfo) { return caseInfo.param.name; });
 
 }  // namespace
 }  // namespace vorn

@@ -18,7 +18,7 @@ TEST(CommandLineOptions, SetWhatTheyName) {
     EXPECT_EQ(none.error, "");
     EXPECT_FALSE(none.options.headless);
     EXPECT_EQ(none.options.scale, 0) << "the largest scale that fits";
-    EXPECT_EQ(none.options.saveDir, ".");
+    EXPECT_FALSE(none.options.saveDir);
 
     const ParsedCommandLine headless =
         parseCommandLine({"--headless", "--script", "run.txt", "--trace=trace.txt", "--data-dir",

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/PictureStrip.h"
+#include "board/BoardGeometry.h"
+#include "game/PictureStrip.h"
 #include "pictures/Artwork.h"
 #include "platform/Font.h"
 #include "platform/Screen.h"
@@ -114,12 +115,15 @@ constexpr Field titleFields[] = {
     {"level", 445, 639, 70, 250},  {"start", 200, 440, 250, 350},
 };
 constexpr Field nameField = {"name", 230, 400, 200, 230};
+// The corner brackets around the name row, wider than the field's clickable inside so that
+// the progress bar does not stick out of them.
+constexpr Field nameBrackets = {"name brackets", 212, 419, 200, 230};
 
 TEST(TitleArtwork, EachMenuFieldIsMarkedInsideItsRectangle) {
     for (const Field& field : titleFields) {
         expectMarkedInside(picture(Picture::titlePicture), field);
     }
-    EXPECT_TRUE(fieldHolds(picture(Picture::titlePicture), nameField, 15))
+    EXPECT_TRUE(fieldHolds(picture(Picture::titlePicture), nameBrackets, 15))
         << "the name field has no corner marks";
 }
 
@@ -128,6 +132,8 @@ TEST(TitleArtwork, NameRowAndProgressBarArePlainPaper) {
     // Text row 14, columns 28 to 52: the name, its blanking and the cleared progress bar.
     expectPlain(title, 216, 208, 415, 223, 0, "the name row");
     expectPlain(title, 220, 210, 415, 220, 0, "the progress bar");
+    expectPlain(title, nameBrackets.minX + 2, nameBrackets.minY + 2, nameBrackets.maxX - 2,
+                nameBrackets.maxY - 2, 0, "the inside of the name brackets");
     expectPlain(title, nameField.minX + 2, nameField.minY + 2, nameField.maxX - 2,
                 nameField.maxY - 2, 0, "the inside of the name field");
 }
@@ -166,8 +172,8 @@ TEST(BoardArtwork, NoStoneDiscHoldsAStoneColour) {
     const Canvas& board = picture(Picture::boardPicture);
     for (int cellX = 1; cellX <= 32; ++cellX) {
         for (int cellY = 1; cellY <= 24; ++cellY) {
-            const int centreX = 20 * cellX - 9;
-            const int centreY = 20 * cellY - 10;
+            const int centreX = cellCentre({cellX, cellY}).x;
+            const int centreY = cellCentre({cellX, cellY}).y;
             for (int dy = -8; dy <= 8; ++dy) {
                 for (int dx = -8; dx <= 8; ++dx) {
                     const int x = centreX + dx;

@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "app/PictureStrip.h"
+#include "game/PictureStrip.h"
 #include "platform/Platform.h"
+#include "support/TempDir.h"
 
 namespace vorn {
 namespace {
@@ -124,8 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PictureStripLoad, AFileThatCannotBeOpenedIsNamedInTheFault) {
     auto buffer = std::make_unique<PictureBuffer>();
-    const auto directory = std::filesystem::temp_directory_path() / "vorn-strip-test";
-    std::filesystem::create_directories(directory);
+    const vorn::test::TempDir folder;
+    const auto directory = folder.path();
     for (const auto& path : {directory / "vorn_99.dat", directory}) {
         try {
             loadPictureStrip(path, *buffer);

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "board/MatchHarness.h"
-#include "board/MatchRehearsal.h"
+#include "support/MatchHarness.h"
+#include "support/MatchRehearsal.h"
 #include "scores/HighScoreFile.h"
 
-namespace vorn::testing {
+namespace vorn::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -100,4 +100,4 @@ TEST_F(ScreenshotScript, WritesAShotOfEachPicture) {
 }
 
 }  // namespace
-}  // namespace vorn::testing
+}  // namespace vorn::test

@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "app/Game.h"
-#include "app/Picture.h"
-#include "app/PictureStrip.h"
+#include "game/Game.h"
+#include "game/Picture.h"
+#include "game/PictureStrip.h"
 #include "pictures/Artwork.h"
 #include "platform/Font.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "support/TempDir.h"
 
 namespace vorn {
 namespace {
@@ -26,11 +27,6 @@ namespace fs = std::filesystem;
 class ShowPictureTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dataDir_ = fs::temp_directory_path() /
-                   ("vorn-show-picture-" +
-                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dataDir_);
-        fs::create_directories(dataDir_);
         for (const Picture which :
              {Picture::titlePicture, Picture::boardPicture, Picture::resultPicture}) {
             for (const auto name : pictureLayout(which).stripFiles) {
@@ -42,7 +38,6 @@ protected:
         platform_ = std::make_unique<HeadlessPlatform>(options);
         game_ = std::make_unique<Game>(*platform_);
     }
-    void TearDown() override { fs::remove_all(dataDir_); }
 
     void replaceStrip(std::string_view name, const std::vector<uint8_t>& bytes) {
         std::ofstream out(dataDir_ / name, std::ios::binary | std::ios::trunc);
@@ -61,7 +56,8 @@ protected:
 
     Screen& screen() { return platform_->screen(); }
 
-    fs::path dataDir_;
+    vorn::test::TempDir folder_;
+    fs::path dataDir_ = folder_.path();
     std::unique_ptr<HeadlessPlatform> platform_;
     std::unique_ptr<Game> game_;
 };

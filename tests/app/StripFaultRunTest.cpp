@@ -3,17 +3,17 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "app/PictureStrip.h"
+#include "game/PictureStrip.h"
+#include "support/ChildProcess.h"
+#include "support/TempDir.h"
 
 namespace vorn {
 namespace {
@@ -24,25 +24,17 @@ namespace fs = std::filesystem;
 struct StripFault {
     const char* what;
     const char* file;
-    std::vector<uint8_t> bytes;  // none: the file is missing
-    const char* message;         // what the line on stderr says
+    std::optional<std::vector<uint8_t>> bytes;  // none: the file is missing
+    const char* message;                        // what the line on stderr says
 };
 
 void PrintTo(const StripFault& fault, std::ostream* out) {
     *out << fault.what;
 }
 
-std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class StripFaultRun : public ::testing::TestWithParam<StripFault> {
 protected:
     void SetUp() override {
-        directory_ =
-            fs::temp_directory_path() / ("vorn-strip-fault-" + std::string(GetParam().what));
-        fs::remove_all(directory_);
         fs::create_directories(directory_ / "data");
         for (const Picture which :
              {Picture::titlePicture, Picture::boardPicture, Picture::resultPicture}) {
@@ -52,28 +44,28 @@ protected:
         }
         std::ofstream(directory_ / "title.script") << "until Menu\nkey F4\n";
     }
-    void TearDown() override { fs::remove_all(directory_); }
-
-    fs::path directory_;
+    vorn::test::TempDir folder_;
+    fs::path directory_ = folder_.path();
 };
 
 TEST_P(StripFaultRun, StopsWithTheFileAndTheFaultOnStderr) {
     const StripFault& fault = GetParam();
     const fs::path strip = directory_ / "data" / fault.file;
     fs::remove(strip);
-    if (!fault.bytes.empty()) {
+    if (fault.bytes) {
         std::ofstream(strip, std::ios::binary)
-            .write(reinterpret_cast<const char*>(fault.bytes.data()),
-                   static_cast<std::streamsize>(fault.bytes.size()));
+            .write(reinterpret_cast<const char*>(fault.bytes->data()),
+                   static_cast<std::streamsize>(fault.bytes->size()));
     }
-    const std::string command = "cd '" + directory_.string() +
-                                "' && '" VORN_BINARY
-                                "' --headless --script title.script --data-dir data 2> errors.txt";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    const std::string errors = readText(directory_ / "errors.txt");
-    EXPECT_THAT(errors, HasSubstr(fault.message)) << errors;
+    const test::ChildRun run =
+        test::runChild(VORN_BINARY, {.arguments = {"--headless", "--script", "title.script",
+                                                   "--data-dir", "data", "--save-dir", "."},
+                                     .workDir = directory_});
+    ASSERT_NE(run.exitStatus, -1);
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_THAT(run.errors, HasSubstr(fault.message)) << run.errors;
+    // Every strip is checked at start-up, before the score file is first written.
+    EXPECT_FALSE(fs::exists(directory_ / "vorn.hsc"));
 }
 
 std::vector<uint8_t> stripHeader(uint8_t signature, int lengthBytes) {
@@ -94,7 +86,11 @@ INSTANTIATE_TEST_SUITE_P(
                       StripFault{"truncated", "vorn_14.dat", stripHeader(0xFD, 38404),
                                  "data/vorn_14.dat: truncated"},
                       StripFault{"too_long", "vorn_12.dat", stripHeader(0xFD, 40000),
-                                 "data/vorn_12.dat: image of 40000 bytes does not fit"}),
+                                 "data/vorn_12.dat: image of 40000 bytes does not fit"},
+                      // Strips of the pictures shown only later, in a match and after it.
+                      StripFault{"board_missing", "vorn_22.dat", {}, "cannot find vorn_22.dat"},
+                      StripFault{"result_empty", "vorn_31.dat", std::vector<uint8_t>{},
+                                 "data/vorn_31.dat: too short for a picture strip header"}),
     [](const auto& param) { return std::string(param.param.what); });
 
 }  // namespace

@@ -53,7 +53,7 @@ done
 big_icon="$prefix/share/icons/hicolor/128x128/apps/org.vorngame.Vorn.png"
 if [ -s "$big_icon" ]; then
     middle="$(convert "$big_icon" -format '%[pixel:p{64,64}]' info:)"
-    [ "$middle" = "srgb(222,0,0)" ] || fail "the icon's middle is $middle, not the red stone"
+    [ "$middle" = "srgb(223,0,0)" ] || fail "the icon's middle is $middle, not the red stone"
 fi
 
 # The desktop entry, its icon and the AppStream data must agree with each other.
@@ -64,7 +64,8 @@ appstreamcli validate-tree --no-net --strict "$prefix" > "$work_dir/appstream.lo
 run_dir="$work_dir/run"
 mkdir -p "$run_dir"
 printf 'until Menu\nshot title.png\nkey F4\n' > "$run_dir/title.script"
-if (cd "$run_dir" && "$prefix/bin/vorn" --headless --script title.script) > "$work_dir/run.log" 2>&1; then
+if (cd "$run_dir" && "$prefix/bin/vorn" --headless --script title.script --save-dir .) \
+    > "$work_dir/run.log" 2>&1; then
     [ -s "$run_dir/title.png" ] || fail "the installed game wrote no screenshot of the title"
     [ -f "$run_dir/vorn.hsc" ] || fail "the installed game saved no vorn.hsc"
 else

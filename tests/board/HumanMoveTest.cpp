@@ -5,9 +5,9 @@
 #include <ostream>
 #include <string>
 
-#include "board/MatchHarness.h"
+#include "support/MatchHarness.h"
 
-namespace vorn::testing {
+namespace vorn::test {
 namespace {
 
 struct ClickCase {
@@ -50,6 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
         ClickCase{"LeftEdgeStripIsNoCell", "click 1 100\nwait 1\nclick 200 200", "human 10 10"},
         ClickCase{"TopEdgeStripIsNoCell", "click 100 0\nwait 1\nclick 200 200", "human 10 10"},
         ClickCase{"OccupiedCellIsRejected", "click 91 90\nwait 1\nclick 200 200", "human 10 10"},
+        // Pressed and released before the game read the mouse, then the pointer moved on.
+        ClickCase{"QuickClickLandsWhereItWasMade",
+                  "wait 0.4\nmove 311 230\ndown\nup\nmove 471 390", "human 16 12"},
         ClickCase{"RightButtonIsNoClick",
                   "move 300 300\ndown right\nwait 0.2\nup right\nclick 200 200", "human 10 10"},
         // The left button with the right one held is no click; once the right one is let go,
@@ -64,4 +67,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ClickCase>& testCase) { return testCase.param.name; });
 
 }  // namespace
-}  // namespace vorn::testing
+}  // namespace vorn::test

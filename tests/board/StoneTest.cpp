@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "board/Match.h"
-#include "board/MatchHarness.h"
+#include "support/MatchHarness.h"
+#include "game/Match.h"
 
-namespace vorn::testing {
+namespace vorn::test {
 namespace {
 
 struct Offset {
@@ -31,11 +31,10 @@ bool isShading(int dx, int dy) {
                        [&](Offset o) { return o.dx == dx && o.dy == dy; });
 }
 
-void placeStone(Game& game, BoardCell cell, double colour) {
+void placeStone(Game& game, BoardCell cell, StoneColour colour) {
     game.match.lastX = cell.x;
     game.match.lastY = cell.y;
-    game.match.stoneColour = colour;
-    drawStone(game);
+    drawStone(game.platform, cell, colour);
 }
 
 using DrawStone = MatchHarness;
@@ -46,15 +45,15 @@ using DrawStone = MatchHarness;
 TEST_F(DrawStone, RepaintsTheWholeDiscWithRimShadingAndHighlight) {
     for (const BoardCell cell : {BoardCell{1, 1}, BoardCell{16, 11}, BoardCell{32, 24}}) {
         std::vector<int> pixels;
-        const int cx = 20 * cell.x - 9;
-        const int cy = 20 * cell.y - 10;
+        const int cx = cellCentre(cell).x;
+        const int cy = cellCentre(cell).y;
         EXPECT_EQ(
             runRoutine("wait 5",
                        [&](Game& game) {
                            Screen& screen = game.platform.screen();
                            screen.fillBox(0, 0, 639, 479, 9);
-                           placeStone(game, cell, 4);
-                           placeStone(game, cell, 11);
+                           placeStone(game, cell, StoneColour::computer);
+                           placeStone(game, cell, StoneColour::human);
                            for (int dy = -10; dy <= 10; ++dy) {
                                for (int dx = -10; dx <= 10; ++dx) {
                                    const bool onScreen = cx + dx >= 0 && cx + dx < 640 &&
@@ -98,10 +97,10 @@ TEST_F(DrawStone, LeavesTheCursorAsItWas) {
     runRoutine("wait 5", [&](Game& game) {
         Platform& platform = game.platform;
         platform.mouseReset();
-        placeStone(game, {5, 5}, 11);
+        placeStone(game, {5, 5}, StoneColour::human);
         counters.push_back(platform.mouseVisibilityCounter());
         platform.mouseShow();
-        placeStone(game, {6, 5}, 11);
+        placeStone(game, {6, 5}, StoneColour::human);
         counters.push_back(platform.mouseVisibilityCounter());
     });
     EXPECT_EQ(counters, (std::vector<int>{-1, 0}));
@@ -166,8 +165,7 @@ void setUpFive(Game& game, BoardCell winning, int length = 5) {
         game.board.set(10 + k, 5, CellComputer);
         game.match.lastX = 10 + k;
         game.match.lastY = 5;
-        game.match.stoneColour = 4;
-        drawStone(game);
+        drawStone(game.platform, {10 + k, 5}, StoneColour::computer);
     }
     MatchState& match = game.match;
     match.searchMinX = 1;
@@ -279,6 +277,25 @@ TEST_F(WinningLineBlink, WithoutAnyFiveOnlyTheWinningStoneBlinks) {
     EXPECT_EQ(stoneCentreIn(dark, {12, 5}), boardColour(4));
 }
 
+// A five that the scan cannot reach, its cells before both ends being off the board, and the
+// winning stone in its middle: the whole five blinks, from its end nearest column 1.
+TEST_F(WinningLineBlink, FiveOutOfTheScansReachBlinksFromItsFirstEnd) {
+    const std::vector<BoardCell> five = {{1, 5}, {2, 4}, {3, 3}, {4, 2}, {5, 1}};
+    const std::string script =
+        "wait 0.65\n" + shotCommand("dark.png") + "\nwait 5\nmove 400 300\ndown\nwait 1\n";
+    blink(script, 1, {3, 3}, 0, [&](Board& board) {
+        for (const BoardCell cell : five) {
+            board.set(cell.x, cell.y, CellComputer);
+        }
+    });
+    ASSERT_TRUE(returned_);
+    EXPECT_EQ(end_, (BoardCell{5, 1}));
+    const ShownFrame dark = shot("dark.png");
+    for (const BoardCell cell : five) {
+        EXPECT_EQ(stoneCentreIn(dark, cell), boardColour(0)) << cell.x << " " << cell.y;
+    }
+}
+
 // A key ends the blink as well, at the end of a red phase.
 TEST_F(WinningLineBlink, KeyEndsTheBlinking) {
     blink("wait 3\nkey SPACE\nwait 2\n", 1, {10, 5});
@@ -286,4 +303,4 @@ TEST_F(WinningLineBlink, KeyEndsTheBlinking) {
 }
 
 }  // namespace
-}  // namespace vorn::testing
+}  // namespace vorn::test

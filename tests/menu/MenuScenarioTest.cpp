@@ -1,7 +1,6 @@
 // Scripted runs of the title menu and the name entry: the trace, the file and the screen.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -11,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "app/Game.h"
-#include "app/Phase.h"
-#include "platform/Font.h"
+#include "game/Game.h"
+#include "game/Phase.h"
 #include "platform/Frame.h"
-#include "platform/headless/HeadlessPlatform.h"
 #include "scores/HighScoreFile.h"
+#include "support/ScreenText.h"
+#include "support/ScriptedGame.h"
 
 namespace vorn {
 namespace {
@@ -35,60 +34,12 @@ constexpr const char* moveAway = "move 630 470";
 // to whole ticks; the menu reads input 0.2 s after that. Input before then is lost.
 constexpr const char* afterTitleTune = "wait 11.5";
 
-struct ShownFrame {
-    std::vector<uint32_t> argb;
-    uint32_t at(int x, int y) const { return argb.at(static_cast<std::size_t>(y) * 640 + x); }
-};
-
-ShownFrame readShot(const std::filesystem::path& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    ShownFrame frame;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
-        ADD_FAILURE() << "cannot read " << path;
-        frame.argb.assign(640 * 480, 0);
-        return frame;
-    }
-    image.format = PNG_FORMAT_BGRA;
-    frame.argb.assign(static_cast<std::size_t>(image.width) * image.height, 0);
-    png_image_finish_read(&image, nullptr, frame.argb.data(), 0, nullptr);
-    for (uint32_t& pixel : frame.argb) {
-        pixel |= 0xFF000000u;
-    }
-    return frame;
-}
+using test::readShot;
+using test::ShownFrame;
+using test::textAt;
 
 uint32_t shownColour(PaletteEntry entry) {
-    return 0xFF000000u | (uint32_t{channel8(entry.red)} << 16) |
-           (uint32_t{channel8(entry.green)} << 8) | channel8(entry.blue);
-}
-
-// Reads text back from the character cells of a frame: a pixel is ink when it differs from
-// the background, taken from the top left pixel of the row's column 30 (blank in every
-// name row). Blank cells read as ' '; a cell matching no glyph reads as '?'.
-std::string textAt(const ShownFrame& frame, int row, int column, int length) {
-    const uint32_t background = frame.at(29 * 8, (row - 1) * 16);
-    std::string text;
-    for (int c = column; c < column + length; ++c) {
-        const int left = (c - 1) * 8;
-        const int top = (row - 1) * 16;
-        char found = '?';
-        for (int code = 0; code < 256 && found == '?'; ++code) {
-            const int candidate = (code + 32) % 256;  // printable glyphs first
-            bool same = true;
-            for (int y = 0; y < 16 && same; ++y) {
-                for (int x = 0; x < 8 && same; ++x) {
-                    const bool glyphInk = (font437[candidate][y] >> (7 - x)) & 1;
-                    same = glyphInk == (frame.at(left + x, top + y) != background);
-                }
-            }
-            if (same) {
-                found = static_cast<char>(candidate);
-            }
-        }
-        text.push_back(found);
-    }
-    return text;
+    return shownArgb(entry);
 }
 
 HighScoreTable tableWithSound(int32_t soundSetting) {
@@ -112,51 +63,28 @@ HighScoreTable namedRows(const std::vector<std::pair<std::string, int32_t>>& pla
 
 class MenuScenario : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        std::replace(name.begin(), name.end(), '/', '_');
-        dir_ = std::filesystem::temp_directory_path() / ("vorn_menu_" + name);
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
+    void seed(const HighScoreTable& table) { scripted_.storeTable(table); }
 
-    void seed(const HighScoreTable& table) { writeHighScoreFile(dir_ / "vorn.hsc", table); }
-
-    std::string shotCommand(const std::string& name) const {
-        return "shot " + (dir_ / name).string();
-    }
-    ShownFrame shot(const std::string& name) const { return readShot(dir_ / name); }
+    std::string shotCommand(const std::string& name) const { return scripted_.shotCommand(name); }
+    ShownFrame shot(const std::string& name) const { return scripted_.shot(name); }
 
     // Runs the game from its start through `script` and keeps the game for inspection.
     int run(const std::string& script) {
-        HeadlessOptions options;
-        options.script = script;
-        options.files.dataDirs = {VORN_DATA_DIR};
-        options.files.saveDir = dir_;
-        platform_ = std::make_unique<HeadlessPlatform>(options);
-        platform_->setTraceSink(
-            [this](double, std::string_view line) { trace_.emplace_back(line); });
-        game_ = std::make_unique<Game>(*platform_);
-        game_->soundOptions.noSound = true;
-        const int status = platform_->run([this] { return runPhaseLoop(*game_); });
-        EXPECT_EQ(platform_->failure(), "");
+        game_ = &scripted_.start(script);
+        const int status = scripted_.runPhaseLoop();
+        EXPECT_EQ(scripted_.failure(), "");
+        for (const test::TraceLine& line : scripted_.lines()) {
+            trace_.push_back(line.text);
+            traceSeconds_.push_back(line.seconds);
+        }
         return status;
     }
 
-    HighScoreTable file() const { return readHighScoreFile(dir_ / "vorn.hsc"); }
-    const Screen& screen() const { return platform_->screen(); }
+    HighScoreTable file() const { return scripted_.storedTable(); }
+    const Screen& screen() const { return scripted_.screen(); }
     std::string nameRow(const ShownFrame& frame) const { return textAt(frame, 14, 30, 21); }
 
-    std::vector<std::string> phases() const {
-        std::vector<std::string> names;
-        for (const std::string& line : trace_) {
-            if (line.starts_with("phase ")) {
-                names.push_back(line.substr(6));
-            }
-        }
-        return names;
-    }
+    std::vector<std::string> phases() const { return scripted_.phases(); }
     // Trace lines after the last entry into `phase`.
     std::vector<std::string> traceAfterLast(const std::string& phase) const {
         const auto last = std::find(trace_.rbegin(), trace_.rend(), "phase " + phase);
@@ -167,10 +95,10 @@ protected:
             lines.begin(), lines.end(), [&](const auto& l) { return l.starts_with(prefix); }));
     }
 
-    std::filesystem::path dir_;
-    std::unique_ptr<HeadlessPlatform> platform_;
-    std::unique_ptr<Game> game_;
-    std::vector<std::string> trace_;
+    test::ScriptedGame scripted_;
+    Game* game_ = nullptr;
+    std::vector<std::string> trace_;  // every line, the FM writes among them
+    std::vector<double> traceSeconds_;
 };
 
 // Keys pressed while the menu handles the previous one are lost, so scripted keys leave it
@@ -436,10 +364,12 @@ TEST_F(MenuScenario, OnlyTheLeftButtonStrictlyInsideAFieldActs) {
     EXPECT_GE(countStarting(traceAfterLast("Menu"), "load"), 4);
 }
 
-TEST_F(MenuScenario, HoldingTheLevelFieldStepsAboutFiveTimesASecond) {
+// Each pass waits more than 0.2 s from its own first clock reading, four ticks (0.2197 s)
+// when that reading is taken in the tick the pass began in: held for about 1.1 s, the field
+// steps four ticks after the press and every four ticks after that, with the menu redrawn in
+// between, and takes the level 2, 3, 4, 2, 3, 4.
+TEST_F(MenuScenario, HoldingTheLevelFieldStepsEveryFourTicks) {
     seed(namedRows({{"ANN", 2}}));
-    // Held for about 1.1 s: the press and then a step every 0.22 s (four clock ticks) with
-    // the menu redrawn in between takes the level 2, 3, 4, 2, 3, 4.
     const int status = run(lines({"until Menu", "wait 0.5", "move 540 160", "down", "wait 1.1",
                                   "up", "wait 0.3", clickQuit}));
     EXPECT_EQ(status, 0);
@@ -447,6 +377,41 @@ TEST_F(MenuScenario, HoldingTheLevelFieldStepsAboutFiveTimesASecond) {
     const int steps = countStarting(tail, "save") - 2;  // less the quit's and the last load's
     EXPECT_GE(steps, 4);
     EXPECT_LE(steps, 6);
+
+    const auto menu = std::find(trace_.begin(), trace_.end(), "phase Menu");
+    ASSERT_NE(menu, trace_.end());
+    const double pressSeconds = traceSeconds_[menu - trace_.begin()] + 0.5;
+    std::vector<double> stepSeconds;
+    for (std::size_t i = 0; i < trace_.size(); ++i) {
+        if (trace_[i] == "save" && traceSeconds_[i] > pressSeconds &&
+            traceSeconds_[i] < pressSeconds + 1.0) {
+            stepSeconds.push_back(traceSeconds_[i]);
+        }
+    }
+    const double fourTicks = 4 * 65536.0 / 1193182.0;
+    ASSERT_GE(stepSeconds.size(), 4u);
+    EXPECT_LE(stepSeconds[0] - pressSeconds, fourTicks + 0.001) << "the press was read a tick late";
+    EXPECT_GT(stepSeconds[0] - pressSeconds, fourTicks - 0.055);
+    for (std::size_t i = 1; i < stepSeconds.size(); ++i) {
+        EXPECT_NEAR(stepSeconds[i] - stepSeconds[i - 1], fourTicks, 0.001)
+            << "between steps " << i << " and " << i + 1;
+    }
+}
+
+// Press and release come before the game reads the mouse, and the pointer moves on at once:
+// the click counts where it was made, on the level field, the table field and the result
+// screen's quit spot alike.
+TEST_F(MenuScenario, AQuickClickCountsWhereItWasMade) {
+    seed(namedRows({{"ANN", 2}}));
+    const std::string quickClickThenAway = "down\nup\n" + std::string(moveAway) + "\n";
+    const int status = run(lines({"until Menu", "wait 0.5", "move 540 160", quickClickThenAway,
+                                  "wait 0.5", "move 95 95", quickClickThenAway, "until NextChoice",
+                                  "wait 1", "move 580 370", quickClickThenAway, "until Quit 5"}));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(file().row(1).savedLevel, 3);
+    const std::vector<std::string> seen = phases();
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "ResultTable"), seen.end());
+    EXPECT_EQ(seen.back(), "Quit");
 }
 
 TEST_F(MenuScenario, SoundFieldTogglesAndSavesAtOnce) {

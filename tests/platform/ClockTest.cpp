@@ -5,15 +5,19 @@
 #include <cmath>
 #include <ostream>
 #include <string>
+#include <vector>
 
-#include "HeadlessFixture.h"
 #include "platform/Clock.h"
+#include "platform/Wait.h"
+#include "support/ScreenText.h"
+#include "support/Scripts.h"
+#include "support/TempDir.h"
 
 namespace vorn {
 namespace {
 
-using testing::scriptOptions;
-using testing::ticksNow;
+using test::scriptOptions;
+using test::ticksNow;
 
 constexpr double noon = 12 * 3600.0;
 
@@ -35,9 +39,11 @@ TEST(TickClock, ReadingsAdvanceInTicksFromTheScriptedTime) {
     const double first = platform.timeOfDay();
     EXPECT_NEAR(first, 8 * 3600 + 30 * 60 + 15.5, 0.06);
     EXPECT_EQ(platform.timeOfDay(), first) << "a reading just after another sees its tick";
-    const double next = platform.timeOfDay();
-    EXPECT_GT(next, first);
-    EXPECT_LT(next - first, 0.06) << "the idle read moves on by one tick";
+    double next = first;
+    while (next == first) {
+        next = platform.timeOfDay();
+    }
+    EXPECT_LT(next - first, 0.06) << "the reading moves on by one tick";
     EXPECT_DOUBLE_EQ(std::round(next * 100) / 100, next) << "whole hundredths";
 }
 
@@ -131,8 +137,10 @@ TEST(IdleRule, ClockReadsWithPortWritesInBetweenDoNotSleep) {
     BusyCard card;
     platform.attachPortDevice(0x389, &card);
     const double start = platform.timeOfDay();
-    platform.timeOfDay();
-    const double tickStart = platform.timeOfDay();  // the second idle read sleeps to a fresh tick
+    double tickStart = start;
+    while (tickStart == start) {
+        tickStart = platform.timeOfDay();  // from the start of a fresh tick
+    }
     int writes = 0;
     while (platform.timeOfDay() == tickStart) {
         platform.outPort(0x389, 0);
@@ -143,15 +151,56 @@ TEST(IdleRule, ClockReadsWithPortWritesInBetweenDoNotSleep) {
     EXPECT_LT(writes, 2500);
 }
 
-// A poll right after another still sees the same tick; the one after that sleeps to the
-// next tick, so a wait loop costs two polls per tick.
-TEST(IdleRule, AWaitLoopPollsTwicePerTick) {
+// A wait loop idles once it has gone round unchanged a few times, so a tick costs it a
+// handful of polls, however long the tick.
+TEST(IdleRule, AWaitLoopCostsAFewPollsPerTick) {
     HeadlessPlatform platform(scriptOptions(""));
     platform.mouseRead();
     const int64_t before = ticksNow(platform, noon);
-    for (int i = 0; i < 20; ++i)
+    int polls = 0;
+    while (ticksNow(platform, noon) - before < 10) {
         platform.mouseRead();
-    EXPECT_EQ(ticksNow(platform, noon) - before, 10);
+        ++polls;
+    }
+    EXPECT_LE(polls, 10 * 6);
+}
+
+// What the menu does with a click: the read that first sees the button is followed by a key
+// read and then the reading the repeat wait starts from. None of these goes round a loop,
+// so none may idle: the reading sees the tick of the press, as on a busy-polling machine.
+TEST(IdleRule, ReadsThatFollowANewMouseStateDoNotIdle) {
+    for (const bool busy : {false, true}) {
+        HeadlessPlatform platform(scriptOptions("wait 0.5\nmove 540 160\ndown\nwait 1\n"));
+        platform.setBusyPolling(busy);
+        while (platform.mouseRead().buttons == 0) {
+            EXPECT_FALSE(platform.readKey());
+        }
+        const int64_t pressTick = ticksNow(platform, noon);
+        EXPECT_FALSE(platform.readKey());
+        platform.timeOfDay();
+        EXPECT_EQ(ticksNow(platform, noon), pressTick) << (busy ? "busy polling" : "idling");
+    }
+}
+
+// Idling skips whole rounds of the loop the game goes round: the clock reads the same at
+// every poll as it does with busy polling, also in a loop of two different calls.
+TEST(IdleRule, AnIdleLoopSeesTheClockAsBusyPollingDoes) {
+    std::vector<int64_t> seen[2];
+    for (const bool busy : {false, true}) {
+        HeadlessPlatform platform(scriptOptions("wait 0.3\nkey A\nwait 1\n"));
+        platform.setBusyPolling(busy);
+        double start = platform.timeOfDay();
+        while (!platform.readKey()) {
+            const double now = platform.timeOfDay();
+            if (now != start) {
+                seen[busy].push_back(platform.monotonicNs());
+                start = now;
+            }
+        }
+        seen[busy].push_back(platform.monotonicNs());
+    }
+    EXPECT_EQ(seen[0], seen[1]);
+    EXPECT_GE(seen[0].size(), 5u);
 }
 
 }  // namespace

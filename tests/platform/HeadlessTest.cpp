@@ -10,14 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "HeadlessFixture.h"
+#include "support/ScreenText.h"
+#include "support/Scripts.h"
+#include "support/TempDir.h"
 
 namespace vorn {
 namespace {
 
-using testing::readPng;
-using testing::scriptOptions;
-using testing::uniqueTempPath;
+using test::readPng;
+using test::scriptOptions;
 
 struct BadLine {
     const char* name;
@@ -155,8 +156,8 @@ TEST(HeadlessRun, StepsTheGameNeverReachedFailTheRun) {
 }
 
 TEST(HeadlessShot, ShowsThePaletteColoursAndTheCursorOnTop) {
-    const auto dir = uniqueTempPath("vorn-shot-test");
-    std::filesystem::create_directories(dir);
+    const test::TempDir folder;
+    const auto dir = folder.path();
     const auto hidden = (dir / "hidden.png").string();
     const auto shown = (dir / "shown.png").string();
     HeadlessPlatform platform(scriptOptions("move 200 100\nwait 0.5\nshot " + hidden +
@@ -200,7 +201,6 @@ TEST(HeadlessShot, ShowsThePaletteColoursAndTheCursorOnTop) {
     EXPECT_EQ(at(after, 202, 105), 0xFFFFFFu) << "the arrow's body";
     EXPECT_EQ(at(after, 220, 100), 0xFF0000u) << "beside the arrow";
     EXPECT_EQ(platform.screen().pixel(200, 100), 4) << "the cursor never enters the buffer";
-    std::filesystem::remove_all(dir);
 }
 
 // A source that records which spans it was asked for and plays a constant level.
@@ -219,7 +219,8 @@ public:
 };
 
 TEST(HeadlessWav, RecordsTheSourceFromTheCommandToTheEnd) {
-    const auto path = uniqueTempPath("vorn-wav-test.wav");
+    const test::TempDir folder;
+    const auto path = folder / "vorn-wav-test.wav";
     HeadlessPlatform platform(scriptOptions("wait 1\nwav " + path.string() + "\nwait 2\n"));
     SpanSource source;
     source.nextNs = 1'000'000'000;
@@ -235,16 +236,15 @@ TEST(HeadlessWav, RecordsTheSourceFromTheCommandToTheEnd) {
     EXPECT_NEAR(static_cast<double>(samples), 2000.0, 60.0) << "two seconds at 1000 Hz";
     EXPECT_EQ(samples, source.rendered);
     EXPECT_EQ(static_cast<uint8_t>(bytes[44]) | static_cast<uint8_t>(bytes[45]) << 8, 1234);
-    std::filesystem::remove(path);
 }
 
 TEST(HeadlessWav, WithoutASourceWritesSilenceOfTheRightLength) {
-    const auto path = uniqueTempPath("vorn-silence-test.wav");
+    const test::TempDir folder;
+    const auto path = folder / "vorn-silence-test.wav";
     HeadlessPlatform platform(scriptOptions("wav " + path.string() + "\nwait 1\n"));
     EXPECT_EQ(platform.run([&] { return pollUntilQuit(platform); }), 0) << platform.failure();
     const auto bytes = std::filesystem::file_size(path);
     EXPECT_NEAR(static_cast<double>(bytes - 44) / 2, 49716.0, 49716.0 * 0.06);
-    std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -4,12 +4,14 @@
 
 #include <string>
 
-#include "HeadlessFixture.h"
+#include "support/ScreenText.h"
+#include "support/Scripts.h"
+#include "support/TempDir.h"
 
 namespace vorn {
 namespace {
 
-using testing::scriptOptions;
+using test::scriptOptions;
 
 std::string drainKeys(Platform& platform) {
     std::string codes;

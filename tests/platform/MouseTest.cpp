@@ -1,4 +1,4 @@
-// The mouse: the driver's visibility counter, button reports and pixel-to-cell conversion.
+// The mouse: the driver's visibility counter and button reports.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <gtest/gtest.h>
 
@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "HeadlessFixture.h"
-#include "platform/Mouse.h"
+#include "platform/Wait.h"
+#include "support/ScreenText.h"
+#include "support/Scripts.h"
+#include "support/TempDir.h"
 
 namespace vorn {
 namespace {
 
-using testing::scriptOptions;
+using test::scriptOptions;
 
 enum class Call { reset, show, hide };
 
@@ -64,13 +66,17 @@ TEST(MouseButtons, ReportsEveryHeldButtonSoOnlyLeftAloneIsAClick) {
     EXPECT_EQ(buttonStatesUntil(platform, 0.5), (std::vector<int>{3, 1, 0}));
 }
 
+// Seen where it was made, even when the pointer moved on before the read.
 TEST(MouseButtons, APressReleasedBeforeThePollIsStillSeen) {
-    HeadlessPlatform platform(scriptOptions("move 30 40\ndown\nup\nwait 1\n"));
+    HeadlessPlatform platform(scriptOptions("move 30 40\ndown\nup\nmove 300 200\nwait 1\n"));
     const MouseState first = platform.mouseRead();
     EXPECT_EQ(first.buttons, 1);
     EXPECT_EQ(first.x, 30);
     EXPECT_EQ(first.y, 40);
-    EXPECT_EQ(platform.mouseRead().buttons, 0);
+    const MouseState after = platform.mouseRead();
+    EXPECT_EQ(after.buttons, 0);
+    EXPECT_EQ(after.x, 300);
+    EXPECT_EQ(after.y, 200);
 }
 
 TEST(MouseButtons, ClickHoldsTheButtonForAFewTicks) {
@@ -132,40 +138,6 @@ TEST(MouseButtons, AHeldButtonIsReleasedAtOnceOnceAReadHasSeenIt) {
         EXPECT_FALSE(platform.readKey());
     EXPECT_EQ(platform.mouseRead().buttons, 0);
 }
-
-struct CellCase {
-    const char* name;
-    int x, y;
-    CellPosition cell;
-};
-
-// Test listings show the case by its name.
-void PrintTo(const CellCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class PixelToCell : public ::testing::TestWithParam<CellCase> {};
-
-std::string cellCaseName(const ::testing::TestParamInfo<CellCase>& param) {
-    return param.param.name;
-}
-
-TEST_P(PixelToCell, MapsTheEdgesOfTheBoardAndTheScreen) {
-    EXPECT_EQ(pixelToCell(GetParam().x, GetParam().y), GetParam().cell);
-}
-
-INSTANTIATE_TEST_SUITE_P(Mouse, PixelToCell,
-                         ::testing::Values(CellCase{"LeftEdgeIsColumnZero", 0, 100, {0, 5}},
-                                           CellCase{"SecondPixelIsStillZero", 1, 1, {0, 0}},
-                                           CellCase{"FirstPixelOfCellOne", 2, 2, {1, 1}},
-                                           CellCase{"LastPixelOfCellOne", 21, 21, {1, 1}},
-                                           CellCase{"FirstPixelOfCellTwo", 22, 22, {2, 2}},
-                                           CellCase{
-                                               "LastPixelBeforeTheLastCell", 621, 461, {31, 23}},
-                                           CellCase{"FirstPixelOfTheLastCell", 622, 462, {32, 24}},
-                                           CellCase{"BottomRightPixel", 639, 479, {32, 24}},
-                                           CellCase{"TopLeftPixel", 0, 0, {0, 0}}),
-                         cellCaseName);
 
 }  // namespace
 }  // namespace vorn

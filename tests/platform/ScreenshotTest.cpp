@@ -7,14 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "HeadlessFixture.h"
+#include "support/ScreenText.h"
+#include "support/Scripts.h"
+#include "support/TempDir.h"
 
 namespace vorn {
 namespace {
 
-using testing::readPng;
-using testing::scriptOptions;
-using testing::uniqueTempPath;
+using test::readPng;
+using test::scriptOptions;
 
 // Paints a known picture, shows the cursor over it and reads keys until the script ends;
 // returns the keys the game was given.
@@ -42,20 +43,14 @@ std::string runPaintedScreen(HeadlessPlatform& platform) {
 
 class Screenshots : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
     HeadlessOptions options(const std::string& script) const {
         HeadlessOptions o = scriptOptions(script);
         o.files.saveDir = dir;
         return o;
     }
 
-    const std::filesystem::path dir = uniqueTempPath(
-        std::string("vorn-f12-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    const test::TempDir folder;
+    const std::filesystem::path dir = folder.path();
 };
 
 TEST_F(Screenshots, F12WritesTheFirstFreeNumberAndNeverReachesTheGame) {

@@ -60,6 +60,13 @@ sleep 0.5
 xdotool key F12
 wait_for_trace 1 'screenshot vorn-0001.png' 5
 [ -s "$work/vorn-0001.png" ] || fail "F12 wrote no vorn-0001.png"
+# The window title tells the player for a moment, then says vorn again.
+window="$(xdotool search --pid "$vorn_pid" --name '^vorn' | head -1)"
+title="$(xdotool getwindowname "$window" 2>/dev/null)"
+[ "$title" = "vorn - saved vorn-0001.png" ] || fail "the window title after F12 is '$title'"
+sleep 2.5
+title="$(xdotool getwindowname "$window" 2>/dev/null)"
+[ "$title" = "vorn" ] || fail "the window title 2.5 s after F12 is '$title'"
 xdotool key alt+Return
 sleep 0.5
 [ "$(count 'phase MatchSetup')" = 0 ] || fail "Alt+Enter or F12 reached the game: a match started"
@@ -69,4 +76,18 @@ wait_for_trace 1 'phase MatchSetup' 10
 xdotool key F4
 wait_for_exit 100 || fail "vorn still runs 10 s after F4"
 [ "$status" = 0 ] || fail "exit status $status after F4: $(cat "$work/vorn.log")"
+
+# A scale too large for the 1024 x 768 desktop is lowered to the largest that fits, 1.
+rm -f "$work/trace.txt"
+"$vorn" --scale 16 --nosound --data-dir "$data_dir" --trace "$work/trace.txt" \
+    >"$work/vorn.log" 2>&1 &
+vorn_pid=$!
+wait_for_trace 1 'phase Title' 15
+window="$(xdotool search --pid "$vorn_pid" --name '^vorn' | head -1)"
+size="$(xdotool getwindowgeometry "$window" | awk '/Geometry:/ {print $2}')"
+[ "$size" = "640x480" ] || fail "the window for --scale 16 is $size, not 640x480"
+grep -q -- "--scale 16 does not fit the desktop; using 1" "$work/vorn.log" ||
+    fail "no line says that --scale 16 was lowered: $(cat "$work/vorn.log")"
+xdotool key F4
+wait_for_exit 100 || fail "vorn still runs 10 s after F4"
 echo "passed"

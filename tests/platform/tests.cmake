@@ -22,3 +22,8 @@ add_test(NAME platform.quickClick
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/quick_click_test.sh $<TARGET_FILE:vorn>
                  ${VORN_DATA_DIR})
 set_tests_properties(platform.quickClick PROPERTIES TIMEOUT 60)
+# The desktop game without a display: one line pointing to --headless, not a hidden window.
+add_test(NAME platform.noDisplay
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/no_display_test.sh $<TARGET_FILE:vorn>)
+set_tests_properties(platform.noDisplay PROPERTIES TIMEOUT 60
+                     ENVIRONMENT "${platform_window_environment}")

@@ -15,12 +15,17 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "app/PictureStrip.h"
+#include "game/PictureStrip.h"
 #include "scores/HighScoreCodec.h"
+#include "support/ChildProcess.h"
+#include "support/Files.h"
+#include "support/LockHolder.h"
+#include "support/TempDir.h"
 
 namespace vorn {
 namespace {
@@ -29,18 +34,8 @@ using ::testing::HasSubstr;
 using ::testing::StartsWith;
 namespace fs = std::filesystem;
 
-constexpr uid_t nobodyId = 65534;
-
-std::vector<uint8_t> readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-}
+using test::readBytes;
+using test::writeBytes;
 
 // Players of earlier runs, stored as a start-up in the scripts' month (05) saves them, so
 // that a start-up that gets as far as its save writes the very same bytes.
@@ -61,54 +56,12 @@ HighScoreTable earlierTable() {
     return table;
 }
 
-struct ProcessResult {
-    int exitStatus = -1;  // -1: ended by a signal
-    std::string errors;
-};
-
-// Runs the game with `arguments`, stderr into `errorsFile`; as the user nobody when
-// `unprivileged` and the test runs as root, since root may write anywhere.
-ProcessResult runGame(const std::vector<std::string>& arguments,
-                      const std::map<std::string, std::string>& environment,
-                      const fs::path& workDir, const fs::path& errorsFile, bool unprivileged) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int errors = ::open(errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-        ::dup2(errors, STDERR_FILENO);
-        const int nothing = ::open("/dev/null", O_RDWR);
-        ::dup2(nothing, STDIN_FILENO);
-        ::dup2(nothing, STDOUT_FILENO);
-        for (const auto& [name, value] : environment)
-            ::setenv(name.c_str(), value.c_str(), 1);
-        if (::chdir(workDir.c_str()) != 0)
-            ::_exit(126);
-        if (unprivileged && ::geteuid() == 0 &&
-            (::setgid(nobodyId) != 0 || ::setuid(nobodyId) != 0))
-            ::_exit(126);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(VORN_BINARY));
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        ::execv(VORN_BINARY, argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ProcessResult result;
-    result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    const std::vector<uint8_t> errors = readBytes(errorsFile);
-    result.errors.assign(errors.begin(), errors.end());
-    return result;
-}
-
-// One folder per case: data/ with the twelve strips, saves/ with the earlier players'
-// vorn.hsc, and the script.
+// One folder per case, which every user may enter and read: data/ with the twelve strips,
+// saves/ with the earlier players' vorn.hsc, the script, and for a run as another user a
+// copy of the game, since the build tree may lie in a folder only its owner can enter.
 class CaseFolder {
 public:
-    explicit CaseFolder(const std::string& name)
-        : root_(fs::temp_directory_path() / ("vorn-bad-input-" + name)) {
-        fs::remove_all(root_);
+    CaseFolder() : folder_(test::TempDir::Access::allUsers), root_(folder_.path()) {
         fs::create_directories(root_ / "data");
         fs::create_directories(root_ / "saves");
         for (const Picture which :
@@ -124,11 +77,21 @@ public:
         // a run that stops early reports only its own fault.
         std::ofstream(root_ / "menu.script") << "wait 30\n";
     }
-    ~CaseFolder() {
-        std::error_code ignored;
-        fs::permissions(saves(), fs::perms::all, ignored);
-        fs::remove_all(root_, ignored);
+    CaseFolder(const CaseFolder&) = delete;
+    CaseFolder& operator=(const CaseFolder&) = delete;
+
+    // The game to start: the build's own, or a copy that every user may run.
+    fs::path binary(bool unprivileged) const {
+        if (!unprivileged)
+            return VORN_BINARY;
+        const fs::path copy = root_ / "vorn";
+        if (!fs::exists(copy))
+            fs::copy_file(VORN_BINARY, copy);
+        return copy;
     }
+
+    // Another copy of the game, using the score file until the case ends.
+    void startOtherCopy() { otherCopy_.emplace(scoreFile()); }
 
     const fs::path& root() const { return root_; }
     fs::path data() const { return root_ / "data"; }
@@ -146,7 +109,9 @@ public:
     }
 
 private:
+    test::TempDir folder_;
     fs::path root_;
+    std::optional<test::LockHolder> otherCopy_;
 };
 
 // Readable and enterable by all, writable by no one but root.
@@ -174,7 +139,8 @@ class BadInputRun : public ::testing::TestWithParam<BadInput> {};
 
 TEST_P(BadInputRun, StopsWithOneClearLineAndDamagesNoFile) {
     const BadInput& input = GetParam();
-    CaseFolder folder(input.name);
+    CaseFolder folder;
+    const fs::path binary = folder.binary(input.unprivileged);
     input.spoil(folder);
     const auto before = folder.contents();
 
@@ -182,8 +148,9 @@ TEST_P(BadInputRun, StopsWithOneClearLineAndDamagesNoFile) {
         "--headless",           "--script",   "menu.script",          "--data-dir",
         folder.data().string(), "--save-dir", folder.saves().string()};
     arguments.insert(arguments.end(), input.extraArguments.begin(), input.extraArguments.end());
-    const ProcessResult run = runGame(arguments, input.environment, folder.root(),
-                                      folder.root() / "errors.txt", input.unprivileged);
+    const test::ChildRun run =
+        test::runChild(folder.binary(input.unprivileged),
+                       {arguments, input.environment, folder.root(), input.unprivileged});
 
     EXPECT_EQ(run.exitStatus, 1) << run.errors;
     EXPECT_THAT(run.errors, StartsWith("vorn: "));
@@ -191,8 +158,6 @@ TEST_P(BadInputRun, StopsWithOneClearLineAndDamagesNoFile) {
     EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
     EXPECT_EQ(folder.contents(), before) << "a file was changed, created or removed";
 }
-
-const std::string longBlaster = "A220 I5 D1 T4" + std::string(10'000 - 13, ' ');
 
 INSTANTIATE_TEST_SUITE_P(
     Game, BadInputRun,
@@ -213,12 +178,17 @@ INSTANTIATE_TEST_SUITE_P(
                                {},
                                false,
                                "vorn_12.dat: truncated"},
-                      BadInput{"unwritable_save_directory",
-                               [](CaseFolder& folder) { makeReadOnly(folder.saves()); },
+                      BadInput{"read_only_score_file_in_an_unwritable_save_directory",
+                               [](CaseFolder& folder) {
+                                   fs::permissions(folder.scoreFile(), fs::perms::owner_read |
+                                                                           fs::perms::group_read |
+                                                                           fs::perms::others_read);
+                                   makeReadOnly(folder.saves());
+                               },
                                {},
                                {},
                                true,
-                               "vorn.hsc: cannot create the temporary file"},
+                               "vorn.hsc: cannot open for reading and writing: Permission denied"},
                       BadInput{"unwritable_save_directory_without_a_score_file",
                                [](CaseFolder& folder) {
                                    fs::remove(folder.scoreFile());
@@ -239,13 +209,41 @@ INSTANTIATE_TEST_SUITE_P(
                           {},
                           false,
                           "vorn.hsc: cannot open for reading and writing: Is a directory"},
-                      BadInput{"blaster_of_10000_characters",
-                               [](CaseFolder&) {},
+                      BadInput{"another_copy_uses_the_score_file",
+                               [](CaseFolder& folder) { folder.startOtherCopy(); },
                                {},
-                               {{"BLASTER", longBlaster}},
+                               {},
                                false,
-                               "the BLASTER environment variable is 10000 characters long"}),
+                               "another vorn is already using /"}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// Not a bad input: a score file that may be written, in a shared folder that may not, is
+// loaded and saved in place, as it always was.
+TEST(UnprivilegedRun, SavesAWritableScoreFileInAnUnwritableFolderInPlace) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can switch to a user who may not write the folder";
+    CaseFolder folder;
+    HighScoreTable table = earlierTable();
+    table.row(2).savedRunningScore = 999;  // a per-run field, which the start-up clears
+    writeBytes(folder.scoreFile(), encodeHighScoreTable(table));
+    makeReadOnly(folder.saves());
+    struct stat before {};
+    ASSERT_EQ(::stat(folder.scoreFile().c_str(), &before), 0);
+
+    const test::ChildRun run = test::runChild(
+        folder.binary(true),
+        {.arguments = {"--headless", "--script", "menu.script", "--data-dir",
+                       folder.data().string(), "--save-dir", folder.saves().string()},
+         .workDir = folder.root(),
+         .unprivileged = true});
+
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    EXPECT_EQ(readBytes(folder.scoreFile()), encodeHighScoreTable(earlierTable()));
+    struct stat after {};
+    ASSERT_EQ(::stat(folder.scoreFile().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.saves()), fs::directory_iterator()), 1);
+}
 
 }  // namespace
 }  // namespace vorn

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "app/Picture.h"
+#include "game/Picture.h"
 #include "board/FiveScan.h"
-#include "board/Match.h"
-#include "board/MatchHarness.h"
-#include "board/MatchRehearsal.h"
+#include "game/Match.h"
+#include "support/MatchHarness.h"
+#include "support/MatchRehearsal.h"
 
-namespace vorn::testing {
+namespace vorn::test {
 namespace {
 
 // Where the pointer rests when it must not cover anything a test looks at.
@@ -318,6 +318,10 @@ TEST_P(FullBoard, TurnThreeHundredEightyFiveAnnouncesADrawScoredAsAHumanWin) {
     EXPECT_TRUE(traced("end draw"));
     // Turn 385 asks for no move.
     EXPECT_EQ(std::count(trace().begin(), trace().end(), "phase HumanInput"), 1);
+    // A computer turn without a free cell shows no move: no MoveShown phase, no pause.
+    const auto computerStones = std::count_if(
+        c.stones.begin(), c.stones.end(), [](const auto& s) { return s.starts_with("computer "); });
+    EXPECT_EQ(std::count(trace().begin(), trace().end(), "phase MoveShown"), computerStones);
     const ShownFrame draw = shot("draw.png");
     EXPECT_EQ(textInShot(draw, boardColour(15), boardColour(0), 3, 3, 36),
               "I never thought this would happen...");
@@ -384,4 +388,4 @@ TEST_F(QuitDuringMatch, F4DuringTheWinningLineBlink) {
 }
 
 }  // namespace
-}  // namespace vorn::testing
+}  // namespace vorn::test

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "board/MatchHarness.h"
+#include "support/MatchHarness.h"
 
-namespace vorn::testing {
+namespace vorn::test {
 namespace {
 
 using StartUp = MatchHarness;
@@ -90,5 +90,22 @@ INSTANTIATE_TEST_SUITE_P(
                  "HumanInput", 1.0, "ComputerTurn"}),
     [](const ::testing::TestParamInfo<QuitCase>& testCase) { return testCase.param.name; });
 
+// A fatal error ends the trace with the exit status as any other end does.
+TEST(FatalEnd, TracesExit1) {
+    HeadlessOptions options;
+    options.script = "wait 5\n";
+    options.files.dataDirOverride = std::filesystem::temp_directory_path() / "vorn-no-such-folder";
+    HeadlessPlatform platform(options);
+    std::vector<std::string> trace;
+    platform.setTraceSink([&](double, std::string_view line) { trace.emplace_back(line); });
+    Game game(platform);
+    game.soundOptions.noSound = true;
+    EXPECT_EQ(platform.run([&] { return runPhaseLoop(game, Phase::Start); }), 1);
+    EXPECT_NE(platform.failure().find("cannot find vorn_11.dat"), std::string::npos)
+        << platform.failure();
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(trace.back(), "exit 1");
+}
+
 }  // namespace
-}  // namespace vorn::testing
+}  // namespace vorn::test

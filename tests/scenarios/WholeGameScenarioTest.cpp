@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "app/PictureStrip.h"
-#include "board/MatchHarness.h"
-#include "board/MatchRehearsal.h"
+#include "game/PictureStrip.h"
+#include "support/MatchHarness.h"
+#include "support/MatchRehearsal.h"
 #include "menu/MenuRules.h"
 #include "scores/ResultLayout.h"
 
-namespace vorn::testing {
+namespace vorn::test {
 namespace {
 
 const std::string player = "ALICE";
@@ -188,4 +188,4 @@ TEST_F(WholeGame, FirstRunPlaysTwoMatchesAndQuitsFromTheMenu) {
 }
 
 }  // namespace
-}  // namespace vorn::testing
+}  // namespace vorn::test

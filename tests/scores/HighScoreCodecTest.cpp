@@ -27,8 +27,8 @@ HighScoreTable fullTable() {
         HighScoreEntry& row = table.row(i);
         row.name = "player " + std::to_string(i) + std::string(i, '\xE1');  // CP437 bytes
         row.savedLevel = 2 + i % 3;
-        row.flag1 = i % 2;
-        row.flag2 = 1 - i % 2;
+        row.firstCheckFlag = i % 2;
+        row.secondCheckFlag = 1 - i % 2;
         row.savedRunningScore = 1000 * i;
         row.bestScore = 100000 - i;
         row.monthName = "m" + std::to_string(i);

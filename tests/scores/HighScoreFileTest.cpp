@@ -1,14 +1,20 @@
-// vorn.hsc on the disk: creation, failures, the kept tail, and saves that survive a crash.
+// vorn.hsc on the disk: creation, failures, the kept tail, saves that survive a crash, and
+// saves beside other people's files: their owner, links and folders.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "ScoresTestSupport.h"
 #include "platform/Platform.h"
@@ -18,9 +24,12 @@
 namespace vorn {
 namespace {
 
-using testing::readBytes;
-using testing::TemporaryFolder;
-using testing::writeBytes;
+using test::readBytes;
+using test::writeBytes;
+using vorn::test::TempDir;
+namespace fs = std::filesystem;
+
+constexpr uid_t nobodyId = 65534;
 
 HighScoreTable tableWithScore(int32_t score) {
     HighScoreTable table;
@@ -44,7 +53,7 @@ std::string fatalMessageOf(const std::function<void()>& action) {
 }
 
 TEST(HighScoreFile, LoadCreatesAMissingFileEmpty) {
-    TemporaryFolder folder;
+    test::TempDir folder;
     const auto path = folder / "vorn.hsc";
     EXPECT_EQ(readHighScoreFile(path), HighScoreTable{});
     ASSERT_TRUE(std::filesystem::exists(path));
@@ -52,7 +61,7 @@ TEST(HighScoreFile, LoadCreatesAMissingFileEmpty) {
 }
 
 TEST(HighScoreFile, SaveKeepsALongOldTailAndLeavesNoTemporaryFile) {
-    TemporaryFolder folder;
+    test::TempDir folder;
     const auto path = folder / "vorn.hsc";
     std::vector<uint8_t> old(3000, 0xAB);
     writeBytes(path, old);
@@ -70,7 +79,7 @@ TEST(HighScoreFile, SaveKeepsALongOldTailAndLeavesNoTemporaryFile) {
 }
 
 TEST(HighScoreFile, FaultsNameTheFileAndTheFault) {
-    TemporaryFolder folder;
+    test::TempDir folder;
     const auto missingFolder = folder / "no-such-folder" / "vorn.hsc";
     std::string message = fatalMessageOf([&] { readHighScoreFile(missingFolder); });
     EXPECT_NE(message.find(missingFolder.string()), std::string::npos) << message;
@@ -86,7 +95,7 @@ TEST(HighScoreFile, FaultsNameTheFileAndTheFault) {
 }
 
 TEST(HighScoreFile, ALengthAbove23IsFatalAndNamesTheFile) {
-    TemporaryFolder folder;
+    test::TempDir folder;
     const auto path = folder / "vorn.hsc";
     std::vector<uint8_t> bytes(100, 0);
     bytes[25] = 40;
@@ -110,7 +119,7 @@ int inChildProcess(const std::function<void()>& child) {
 }
 
 TEST(HighScoreFile, AFullDiskDuringASaveLeavesTheOldFile) {
-    TemporaryFolder folder;
+    test::TempDir folder;
     const auto path = folder / "vorn.hsc";
     const HighScoreTable old = tableWithScore(1111);
     writeHighScoreFile(path, old);
@@ -128,7 +137,7 @@ TEST(HighScoreFile, AFullDiskDuringASaveLeavesTheOldFile) {
 }
 
 TEST(HighScoreFile, ACrashBeforeTheRenameLeavesTheOldFile) {
-    TemporaryFolder folder;
+    test::TempDir folder;
     const auto path = folder / "vorn.hsc";
     const HighScoreTable old = tableWithScore(1111);
     writeHighScoreFile(path, old);
@@ -142,7 +151,7 @@ TEST(HighScoreFile, ACrashBeforeTheRenameLeavesTheOldFile) {
 }
 
 TEST(HighScoreFile, AProcessKilledAtAnyMomentOfItsSavesLeavesOneWholeTable) {
-    TemporaryFolder folder;
+    test::TempDir folder;
     const auto path = folder / "vorn.hsc";
     const HighScoreTable first = tableWithScore(1111);
     const HighScoreTable second = tableWithScore(22222222);
@@ -161,6 +170,173 @@ TEST(HighScoreFile, AProcessKilledAtAnyMomentOfItsSavesLeavesOneWholeTable) {
         const HighScoreTable found = readHighScoreFile(path);
         EXPECT_TRUE(found == first || found == second) << "round " << round;
     }
+}
+
+// The file names in a folder, hidden ones too, to find stray temporary files.
+std::vector<std::string> namesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct stat statusOf(const fs::path& path) {
+    struct stat status {};
+    EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
+    return status;
+}
+
+// Runs `action` as the user nobody in a child process; true when it returned normally.
+// Only root can switch users, so the caller skips the test for anyone else.
+bool asNobody(const std::function<void()>& action) {
+    const int status = inChildProcess([&] {
+        if (::setgid(nobodyId) != 0 || ::setuid(nobodyId) != 0) {
+            ::_exit(3);
+        }
+        try {
+            action();
+        } catch (const FatalError& error) {
+            std::fprintf(stderr, "%s\n", error.what());
+            ::_exit(4);
+        }
+    });
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+#define SKIP_UNLESS_ROOT()                                                \
+    if (::geteuid() != 0) {                                               \
+        GTEST_SKIP() << "only root can give files away and switch users"; \
+    }
+
+TEST(HighScoreFileOfAnotherUser, ASaveByRootKeepsItsOwnerGroupAndMode) {
+    SKIP_UNLESS_ROOT();
+    test::TempDir folder;
+    const auto path = folder / "vorn.hsc";
+    writeHighScoreFile(path, tableWithScore(1111));
+    ASSERT_EQ(::chown(path.c_str(), nobodyId, nobodyId), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+
+    writeHighScoreFile(path, tableWithScore(2222));
+    const struct stat after = statusOf(path);
+    EXPECT_EQ(after.st_uid, nobodyId);
+    EXPECT_EQ(after.st_gid, nobodyId);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_EQ(readHighScoreFile(path), tableWithScore(2222));
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"vorn.hsc"});
+}
+
+TEST(HighScoreFileOfAnotherUser, IsWrittenInPlaceWhenItsOwnerCannotBeKept) {
+    SKIP_UNLESS_ROOT();
+    TempDir folder(TempDir::Access::allUsers);
+    ASSERT_EQ(::chmod(folder.path().c_str(), 01777), 0);  // a shared folder, like /tmp
+    const auto path = folder / "vorn.hsc";
+    writeHighScoreFile(path, tableWithScore(1111));
+    ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+    const struct stat before = statusOf(path);
+
+    EXPECT_TRUE(asNobody([&] { writeHighScoreFile(path, tableWithScore(2222)); }));
+    const struct stat after = statusOf(path);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
+    EXPECT_EQ(after.st_uid, 0u);
+    EXPECT_EQ(after.st_mode & 07777, 0666u);
+    EXPECT_EQ(readHighScoreFile(path), tableWithScore(2222));
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"vorn.hsc"});
+}
+
+TEST(HighScoreFileInAnUnwritableFolder, IsReadAndWrittenInPlaceWhenTheFileMayBeWritten) {
+    SKIP_UNLESS_ROOT();
+    TempDir folder(TempDir::Access::allUsers);  // mode 755: nobody may not create files
+    const auto path = folder / "vorn.hsc";
+    writeHighScoreFile(path, tableWithScore(1111));
+    ASSERT_EQ(::chown(path.c_str(), nobodyId, nobodyId), 0);
+    std::vector<uint8_t> expected = encodeHighScoreTable(tableWithScore(2222), readBytes(path));
+
+    EXPECT_TRUE(asNobody([&] {
+        if (readHighScoreFile(path) != tableWithScore(1111)) {
+            ::_exit(5);
+        }
+        writeHighScoreFile(path, tableWithScore(2222));
+    }));
+    EXPECT_EQ(readBytes(path), expected);
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"vorn.hsc"});
+}
+
+TEST(HighScoreFileInAnUnwritableFolder, StaysAFaultWhenTheFileMayNotBeWrittenEither) {
+    SKIP_UNLESS_ROOT();
+    TempDir folder(TempDir::Access::allUsers);
+    const auto path = folder / "vorn.hsc";
+    writeHighScoreFile(path, tableWithScore(1111));  // root's, mode 644
+    const std::vector<uint8_t> before = readBytes(path);
+    EXPECT_FALSE(asNobody([&] { writeHighScoreFile(path, tableWithScore(2222)); }));
+    EXPECT_FALSE(asNobody([&] { writeHighScoreFile(folder / "new.hsc", tableWithScore(2)); }));
+    EXPECT_EQ(readBytes(path), before);
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"vorn.hsc"});
+}
+
+TEST(HighScoreFileLinks, ASymbolicLinkIsKeptAndItsTargetReplaced) {
+    test::TempDir folder;
+    fs::create_directories(folder / "shared");
+    fs::create_directories(folder / "home");
+    const auto target = folder / "shared" / "scores";
+    writeHighScoreFile(target, tableWithScore(1111));
+    const auto link = folder / "home" / "vorn.hsc";
+    fs::create_symlink("../shared/scores", link);
+
+    writeHighScoreFile(link, tableWithScore(2222));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), "../shared/scores");
+    EXPECT_EQ(readHighScoreFile(target), tableWithScore(2222));
+    EXPECT_EQ(namesIn(folder / "home"), std::vector<std::string>{"vorn.hsc"});
+    EXPECT_EQ(namesIn(folder / "shared"), std::vector<std::string>{"scores"});
+}
+
+TEST(HighScoreFileLinks, AHardLinkedFileIsWrittenInPlaceSoEveryNameSeesTheNewTable) {
+    test::TempDir folder;
+    const auto path = folder / "vorn.hsc";
+    writeHighScoreFile(path, tableWithScore(1111));
+    const auto otherName = folder / "copy.hsc";
+    fs::create_hard_link(path, otherName);
+
+    writeHighScoreFile(path, tableWithScore(2222));
+    EXPECT_EQ(fs::hard_link_count(path), 2u);
+    EXPECT_EQ(readHighScoreFile(otherName), tableWithScore(2222));
+    EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"copy.hsc", "vorn.hsc"}));
+}
+
+TEST(HighScoreFileStrayTemporary, OneKilledSaveLeavesOneStrayFileWhichTheNextSaveRemoves) {
+    test::TempDir folder;
+    const auto path = folder / "vorn.hsc";
+    writeHighScoreFile(path, tableWithScore(1111));
+    const auto killedSave = [&] {
+        return inChildProcess([&] {
+            setBeforeRenameHookForTesting([] { ::kill(::getpid(), SIGKILL); });
+            writeHighScoreFile(path, tableWithScore(2222));
+        });
+    };
+    ASSERT_TRUE(WIFSIGNALED(killedSave()));
+    ASSERT_TRUE(WIFSIGNALED(killedSave()));
+    EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{".vorn.hsc.tmp", "vorn.hsc"}));
+    EXPECT_EQ(readHighScoreFile(path), tableWithScore(1111));
+
+    writeHighScoreFile(path, tableWithScore(3333));
+    EXPECT_EQ(readHighScoreFile(path), tableWithScore(3333));
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"vorn.hsc"});
+}
+
+TEST(HighScoreFileStrayTemporary, ALinkUnderTheTemporaryNameIsRemovedNotWrittenThrough) {
+    test::TempDir folder;
+    const auto path = folder / "vorn.hsc";
+    writeHighScoreFile(path, tableWithScore(1111));
+    const auto victim = folder / "victim";
+    writeBytes(victim, {'k', 'e', 'e', 'p'});
+    fs::create_symlink(victim, folder / ".vorn.hsc.tmp");
+
+    writeHighScoreFile(path, tableWithScore(2222));
+    EXPECT_EQ(readBytes(victim), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
+    EXPECT_EQ(readHighScoreFile(path), tableWithScore(2222));
+    EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"victim", "vorn.hsc"}));
 }
 
 }  // namespace

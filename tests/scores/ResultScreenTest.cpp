@@ -10,21 +10,22 @@
 #include <vector>
 
 #include "ScoresPhaseFixture.h"
-#include "app/StartUp.h"
+#include "game/HighScoreSave.h"
+#include "game/Scores.h"
+#include "game/StartUp.h"
 #include "scores/HighScoreCodec.h"
 #include "scores/HighScoreFile.h"
 #include "scores/ScoreRules.h"
-#include "scores/Scores.h"
 
 namespace vorn {
 namespace {
 
-using testing::colourAt;
+using test::colourAt;
+using test::readBytes;
+using test::ScoresPhaseTest;
+using test::textAt;
+using test::TraceLine;
 using ::testing::ElementsAre;
-using testing::readBytes;
-using testing::ScoresPhaseTest;
-using testing::textAt;
-using testing::TraceLine;
 
 constexpr int normal = 15;
 constexpr int highlight = 8;
@@ -45,7 +46,7 @@ TEST_F(ScoresPhaseTest, AWonMatchIsScoredRankedShownAndAKeyStartsTheNext) {
         "key SPACE\n");
     const int status = runGame([&] {
         loadAndResetTables(*game);            // a first start: the file is new, sound goes on
-        game->sound.tuneProgressBarDone = 1;  // as after the title tune
+        game->sound.tuneProgressBarDone = true;  // as after the title tune
         finishMatchWonByHuman();
         runPhasesUntilHandOver(Phase::Scoring);
     });
@@ -131,7 +132,7 @@ TEST_F(ScoresPhaseTest, TheCursorIsShownWhileWaitingAndLeftAsTheMatchLeftIt) {
     int counterAtMatchEnd = 0;
     const int status = runGame([&] {
         loadAndResetTables(*game);
-        game->sound.tuneProgressBarDone = 1;
+        game->sound.tuneProgressBarDone = true;
         finishMatchWonByHuman();
         counterAtMatchEnd = platform->mouseVisibilityCounter();
         runPhasesUntilHandOver(Phase::Scoring);
@@ -174,7 +175,7 @@ TEST_F(ScoresPhaseTest, ABestBelowTenIsShownAndKeptAsZeroInItsOwnColumn) {
     writeHighScoreFile(scoreFile(), stored);
     start("until NextChoice\nkey SPACE\n");
     loadHighScoreTable(*game);
-    game->score.tableViewOnly = 1;  // the menu's table view
+    game->score.tableViewOnly = true;  // the menu's table view
     game->score.highlightRow = 11;
     ASSERT_EQ(runScorePhases(Phase::ResultScreen), 0) << platform->failure();
 
@@ -202,16 +203,16 @@ TEST_F(ScoresPhaseTest, TheTableViewRanksNothingCutsLongNamesAndIsSilentWithSoun
     loadHighScoreTable(*game);
     game->settings.playerName = "abcde";
     game->score.finalScore = 41289;
-    game->score.tableViewOnly = 1;
+    game->score.tableViewOnly = true;
     game->score.highlightRow = 11;
     ASSERT_EQ(runScorePhases(Phase::ResultScreen), 0) << platform->failure();
 
     // The 13th and the 21st character would fall on cells that nothing else prints.
     EXPECT_EQ(textAt(screen(), 10, 15, 12), "abcdefghijkl");
-    EXPECT_NE(testing::cellAt(screen(), 10, 27).character, 'm');
+    EXPECT_NE(test::cellAt(screen(), 10, 27).character, 'm');
     EXPECT_EQ(textAt(screen(), 10, 28, 6), " 4321 ");
     EXPECT_EQ(textAt(screen(), 10, 39, 20), "abcdefghijklmnopqrst");
-    EXPECT_NE(testing::cellAt(screen(), 10, 59).character, 'X');
+    EXPECT_NE(test::cellAt(screen(), 10, 59).character, 'X');
     EXPECT_EQ(textAt(screen(), 10, 60, 3), " 0 ");
     // Nothing entered a ranking, so nothing is highlighted; the result line is drawn all the
     // same, centred for five letters from column 24.
@@ -249,9 +250,9 @@ TEST_P(NextChoiceTest, FollowsTheSpotsTheNameAndTheLastOutcome) {
     game->settings.playerName = c.playerName;
     game->match.humanWon = c.humanWon;
     game->score.runningScore = 500;
-    game->score.tableViewOnly = 1;
+    game->score.tableViewOnly = true;
     game->table.soundSetting = 2;
-    game->sound.tuneProgressBarDone = 1;
+    game->sound.tuneProgressBarDone = true;
     const int status = runGame([&] { reached = waitForNextChoice(*game); });
 
     ASSERT_EQ(status, 0) << platform->failure();
@@ -269,16 +270,15 @@ TEST_P(NextChoiceTest, FollowsTheSpotsTheNameAndTheLastOutcome) {
 INSTANTIATE_TEST_SUITE_P(
     ResultScreen, NextChoiceTest,
     ::testing::Values(
-        ChoiceCase{"QuitSpot", testing::pressLeftAt(600, 370), "ABC", 1, Phase::Quit, 500},
-        ChoiceCase{"MenuSpot", testing::pressLeftAt(600, 150), "ABC", 1, Phase::Title, 500},
-        ChoiceCase{"OnTheLeftBound", testing::pressLeftAt(525, 370), "ABC", 1, Phase::MatchSetup,
+        ChoiceCase{"QuitSpot", test::pressLeftAt(600, 370), "ABC", 1, Phase::Quit, 500},
+        ChoiceCase{"MenuSpot", test::pressLeftAt(600, 150), "ABC", 1, Phase::Title, 500},
+        ChoiceCase{"OnTheLeftBound", test::pressLeftAt(525, 370), "ABC", 1, Phase::MatchSetup, 500},
+        ChoiceCase{"JustInsideTheMenuSpot", test::pressLeftAt(526, 111), "ABC", 1, Phase::Title,
                    500},
-        ChoiceCase{"JustInsideTheMenuSpot", testing::pressLeftAt(526, 111), "ABC", 1, Phase::Title,
-                   500},
-        ChoiceCase{"OnTheLowerBoundOfTheQuitSpot", testing::pressLeftAt(600, 405), "ABC", 1,
+        ChoiceCase{"OnTheLowerBoundOfTheQuitSpot", test::pressLeftAt(600, 405), "ABC", 1,
                    Phase::MatchSetup, 500},
-        ChoiceCase{"OnAYBoundAfterALoss", testing::pressLeftAt(600, 335), "ABC", 0,
-                   Phase::MatchSetup, 0},
+        ChoiceCase{"OnAYBoundAfterALoss", test::pressLeftAt(600, 335), "ABC", 0, Phase::MatchSetup,
+                   0},
         ChoiceCase{"AKey", "key q\n", "ABC", 1, Phase::MatchSetup, 500},
         ChoiceCase{"AKeyAfterALoss", "key q\n", "ABC", 0, Phase::MatchSetup, 0},
         ChoiceCase{"ARightClickOnTheQuitSpotThenAKey",
@@ -289,9 +289,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "key a\n",
                    "ABC", 1, Phase::MatchSetup, 500},
         ChoiceCase{"AShortName", "key a\n", "AB", 1, Phase::Title, 500},
-        ChoiceCase{"AShortNameAfterALoss", testing::pressLeftAt(10, 10), "AB", 0, Phase::Title,
-                   500}),
-    testing::caseName<ChoiceCase>);
+        ChoiceCase{"AShortNameAfterALoss", test::pressLeftAt(10, 10), "AB", 0, Phase::Title, 500}),
+    test::caseName<ChoiceCase>);
 
 }  // namespace
 }  // namespace vorn

@@ -35,7 +35,7 @@ TEST(MatchPoints, FollowTheTableOfOutcomes) {
         {"quickest loss", 2, 1, 0, 1, 300},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(matchPoints(c.playingLevel - 1, c.turnNumber, c.humanWon, c.computerWinFound),
+        EXPECT_EQ(matchPoints(c.playingLevel, c.turnNumber, c.humanWon, c.computerWinFound),
                   c.points)
             << c.outcome << " at level " << c.playingLevel << ", turn " << c.turnNumber;
     }

@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "ScoresPhaseFixture.h"
-#include "app/StartUp.h"
+#include "game/Scores.h"
+#include "game/StartUp.h"
 #include "scores/HighScoreFile.h"
 #include "scores/ScoreRules.h"
-#include "scores/Scores.h"
 
 namespace vorn {
 namespace {
 
-using testing::ScoresPhaseTest;
+using test::ScoresPhaseTest;
 
 // The random source gives 0.55 throughout, so the random digit is 5.
 constexpr int32_t randomDigit = 5;
@@ -31,6 +31,40 @@ TEST_F(ScoresPhaseTest, AWonMatchAddsToTheSeries) {
     EXPECT_EQ(game->score.finalScore, withCheckDigit(4124 + 1000 + randomDigit));
     EXPECT_EQ(game->settings.level, 3);
 }
+
+// The winning click may still be held when the wait starts (with sound off nothing comes
+// between them): the wait is for the player's next press or key, not for that one.
+struct HeldButtonCase {
+    const char* what;
+    const char* script;
+    double endsAtSeconds;
+};
+void PrintTo(const HeldButtonCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class HeldButtonTest : public ScoresPhaseTest,
+                       public ::testing::WithParamInterface<HeldButtonCase> {};
+
+TEST_P(HeldButtonTest, DoesNotEndTheAcknowledgmentWait) {
+    start(GetParam().script);
+    finishMatchWonByHuman();
+    ASSERT_EQ(runGame([&] { scoreMatch(*game); }), 0) << platform->failure();
+    ASSERT_FALSE(traces.empty());
+    EXPECT_THAT(traces.back().text, ::testing::StartsWith("score "));
+    EXPECT_NEAR(traces.back().seconds, GetParam().endsAtSeconds, 0.1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scoring, HeldButtonTest,
+    ::testing::Values(HeldButtonCase{"ReleasedThenPressedAgain",
+                                     "down left\nwait 2\nup left\nwait 1\ndown left\n", 3.0},
+                      HeldButtonCase{"AKeyWhileStillHeld", "down left\nwait 2\nkey SPACE\n", 2.0},
+                      HeldButtonCase{"ReleasedThenAKey",
+                                     "down left\nwait 1\nup left\nwait 1\nkey A\n", 2.0},
+                      HeldButtonCase{"RightThenLeftAloneAgain",
+                                     "down right\nwait 1\nup right\nwait 1\ndown left\n", 2.0}),
+    [](const ::testing::TestParamInfo<HeldButtonCase>& testCase) { return testCase.param.what; });
 
 TEST_F(ScoresPhaseTest, ALostMatchEndsTheSeriesSilencesTheVoicesAndWaitsForNothing) {
     start("");  // no input at all: a wait for a click or key would never end
@@ -93,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Scoring, StoredCounterEditTest,
                                            EditCase{"CounterBit2", counterFlagPositions[2], true},
                                            EditCase{"CounterBit3", counterFlagPositions[3], true},
                                            EditCase{"ADecoy", 0, false}),
-                         testing::caseName<EditCase>);
+                         test::caseName<EditCase>);
 
 TEST_F(ScoresPhaseTest, TheStoredCounterWrapsAfterSixteenMatchesAndKeepsAgreeing) {
     start("");

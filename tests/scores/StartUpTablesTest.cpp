@@ -3,10 +3,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -14,17 +12,18 @@
 #include <vector>
 
 #include "ScoresPhaseFixture.h"
-#include "app/StartUp.h"
+#include "game/HighScoreSave.h"
+#include "game/StartUp.h"
 #include "scores/HighScoreCodec.h"
 #include "scores/HighScoreFile.h"
+#include "support/ChildProcess.h"
 
 namespace vorn {
 namespace {
 
-using testing::readBytes;
-using testing::ScoresPhaseTest;
-using testing::TemporaryFolder;
-using testing::writeBytes;
+using test::readBytes;
+using test::ScoresPhaseTest;
+using test::writeBytes;
 
 // Both rankings full, running scores and every check flag set, sound off.
 HighScoreTable tableOfAnEarlierRun(const std::string& storedMonth) {
@@ -35,8 +34,8 @@ HighScoreTable tableOfAnEarlierRun(const std::string& storedMonth) {
         HighScoreEntry& row = table.row(i);
         row.name = "player" + std::to_string(i);
         row.savedLevel = 3;
-        row.flag1 = 1;
-        row.flag2 = 1;
+        row.firstCheckFlag = 1;
+        row.secondCheckFlag = 1;
         row.savedRunningScore = 100 * i;
         row.bestScore = 100000 - i;
         row.monthName = "month" + std::to_string(i);
@@ -45,7 +44,7 @@ HighScoreTable tableOfAnEarlierRun(const std::string& storedMonth) {
     return table;
 }
 
-std::vector<std::string> fileSteps(const std::vector<testing::TraceLine>& lines) {
+std::vector<std::string> fileSteps(const std::vector<test::TraceLine>& lines) {
     std::vector<std::string> steps;
     for (const auto& line : lines) {
         steps.push_back(line.text);
@@ -91,8 +90,8 @@ TEST_P(RestartTest, ClearsTheRunFieldsAndTheMonthlyRankingOfAnotherMonthAndSaves
     for (int i = 1; i <= 10; ++i) {
         HighScoreEntry& row = expected.row(i);
         row.savedRunningScore = 0;
-        row.flag1 = 0;
-        row.flag2 = 0;
+        row.firstCheckFlag = 0;
+        row.secondCheckFlag = 0;
         if (!c.monthlyKept) {
             row.monthName.clear();
             row.monthScore = 0;
@@ -108,7 +107,7 @@ TEST_P(RestartTest, ClearsTheRunFieldsAndTheMonthlyRankingOfAnotherMonthAndSaves
 INSTANTIATE_TEST_SUITE_P(StartUp, RestartTest,
                          ::testing::Values(RestartCase{"SameMonth", "05", true},
                                            RestartCase{"AnotherMonth", "04", false}),
-                         testing::caseName<RestartCase>);
+                         test::caseName<RestartCase>);
 
 TEST_F(ScoresPhaseTest, TheQuitBindingIsOffForTheWholeOfASave) {
     start("");
@@ -148,42 +147,58 @@ struct GameRun {
     std::string errors;
 };
 
-GameRun runGameBinary(const TemporaryFolder& folder, const std::string& saveDir,
+// `options` are further command-line options.
+GameRun runGameBinary(const test::TempDir& folder, const std::vector<std::string>& options,
                       const std::string& script) {
     const auto scriptPath = folder / "run.script";
     std::ofstream(scriptPath) << script;
-    const std::string command =
-        "cd '" + folder.path().string() +
-        "' && '" VORN_BINARY "' --headless --data-dir '" VORN_DATA_DIR "' --script '" +
-        scriptPath.string() + "' --save-dir '" + saveDir + "' > out.log 2> err.log";
-    GameRun run;
-    const int status = std::system(command.c_str());
-    run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream errors(folder / "err.log");
-    run.errors.assign(std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>());
-    return run;
+    std::vector<std::string> arguments = {"--headless", "--data-dir", VORN_DATA_DIR, "--script",
+                                          scriptPath.string()};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    const test::ChildRun child =
+        test::runChild(VORN_BINARY, {.arguments = arguments, .workDir = folder.path()});
+    return {child.exitStatus, child.errors};
 }
 
 TEST(SaveDir, KeepsTheScoreFileThereAndNotInTheCurrentFolder) {
-    TemporaryFolder folder;
+    test::TempDir folder;
     const auto saveDir = folder / "saves";
     std::filesystem::create_directory(saveDir);
-    const GameRun run = runGameBinary(folder, saveDir.string(), "until Menu\n");
+    const GameRun run = runGameBinary(folder, {"--save-dir", saveDir.string()}, "until Menu\n");
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
     EXPECT_EQ(readBytes(saveDir / "vorn.hsc").size(), 1529u);
     EXPECT_FALSE(std::filesystem::exists(folder / "vorn.hsc"));
 }
 
 TEST(SaveDir, AnUnreadableFileThereStopsTheGameWithOneLineNamingIt) {
-    TemporaryFolder folder;
+    test::TempDir folder;
     std::vector<uint8_t> bytes(200, 0);
     bytes[hscRecordBytes] = 24;  // the month claims 24 characters
     writeBytes(folder / "vorn.hsc", bytes);
-    const GameRun run = runGameBinary(folder, folder.path().string(), "");
+    const GameRun run = runGameBinary(folder, {"--save-dir", folder.path().string()}, "");
     EXPECT_NE(run.exitStatus, 0);
     EXPECT_THAT(run.errors, ::testing::HasSubstr((folder / "vorn.hsc").string()));
+    // The way out, in the same line: what the file is not and how to start afresh.
+    EXPECT_THAT(run.errors, ::testing::HasSubstr("not a vorn score table"));
+    EXPECT_THAT(run.errors, ::testing::HasSubstr("move it away"));
     EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
     EXPECT_EQ(readBytes(folder / "vorn.hsc"), bytes);  // nothing saved over it
+}
+
+// A scripted run must leave the player's own rankings alone, wherever it is started: its
+// date lies in another month, which would clear this month's ranking.
+TEST(SaveDir, WithoutItAHeadlessRunSavesInAFolderOfItsOwnAndRemovesIt) {
+    test::TempDir folder;
+    const std::vector<uint8_t> players = encodeHighScoreTable(tableOfAnEarlierRun("05"));
+    writeBytes(folder / "vorn.hsc", players);
+    const auto temporaryRoot = folder / "tmp";
+    std::filesystem::create_directory(temporaryRoot);
+    ::setenv("TMPDIR", temporaryRoot.c_str(), 1);
+    const GameRun run = runGameBinary(folder, {}, "date 03-01-2026\nuntil Menu\nkey F4\n");
+    ::unsetenv("TMPDIR");
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    EXPECT_EQ(readBytes(folder / "vorn.hsc"), players);
+    EXPECT_TRUE(std::filesystem::is_empty(temporaryRoot)) << "the run's folder is left behind";
 }
 
 }  // namespace

@@ -1,16 +1,17 @@
 // A silent chip stepped by its resting model sounds exactly as the full emulator does.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "board/Match.h"
+#include "game/Match.h"
+#include "platform/Wait.h"
 #include "sound/FmCard.h"
 #include "sound/RenderedGame.h"
+#include "support/TempDir.h"
 
 namespace vorn {
 namespace {
@@ -47,9 +48,8 @@ void addClearedChip(WriteStream& stream) {
 WriteStream gameSounds() {
     SoundOptions unplayed;
     unplayed.noSound = true;
-    test::RenderedGame rendered(std::filesystem::temp_directory_path() /
-                                    ("vorn-rest-" + std::to_string(::getpid()) + ".wav"),
-                                unplayed);
+    const test::TempDir folder;
+    test::RenderedGame rendered(folder / "rest.wav", unplayed);
     Game& game = rendered.game();
     playTune(game, TuneId::titleTune);
     waitSeconds(rendered.platform(), 0.7);

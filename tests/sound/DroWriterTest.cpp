@@ -10,6 +10,7 @@
 
 #include "sound/DroPlayback.h"
 #include "sound/DroWriter.h"
+#include "support/TempDir.h"
 
 namespace vorn {
 namespace {
@@ -20,11 +21,8 @@ using test::TimedWrite;
 
 class DroCapture : public testing::Test {
 protected:
-    std::filesystem::path path =
-        std::filesystem::temp_directory_path() /
-        ("vorn-dro-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".dro");
-    void TearDown() override { std::filesystem::remove(path); }
+    const test::TempDir folder;
+    std::filesystem::path path = folder / "capture.dro";
 
     std::vector<uint8_t> bytes() const {
         std::ifstream in(path, std::ios::binary);

@@ -1,14 +1,15 @@
 // FM chip access: the ports from BLASTER and the register writes the game makes.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 
+#include "platform/Wait.h"
 #include "sound/DroPlayback.h"
 #include "sound/SoundFixture.h"
+#include "support/TempDir.h"
 
 namespace vorn {
 namespace {
@@ -17,33 +18,39 @@ using test::registerWrites;
 
 struct BlasterCase {
     const char* label;
-    std::optional<std::string_view> blaster;
+    std::optional<std::string> blaster;
     int32_t basePort;
 };
 
 void PrintTo(const BlasterCase& c, std::ostream* out) {
-    *out << (c.blaster ? "\"" + std::string(*c.blaster) + "\"" : std::string("unset"));
+    *out << c.label;
 }
 
 class BlasterValue : public testing::TestWithParam<BlasterCase> {};
 
 TEST_P(BlasterValue, GivesTheBasePort) {
-    EXPECT_EQ(fmBasePortFromBlaster(GetParam().blaster), GetParam().basePort);
+    const std::optional<std::string>& blaster = GetParam().blaster;
+    EXPECT_EQ(
+        fmBasePortFromBlaster(blaster ? std::optional<std::string_view>(*blaster) : std::nullopt),
+        GetParam().basePort);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BlasterValue,
-    testing::Values(BlasterCase{"Unset", std::nullopt, 544}, BlasterCase{"Empty", "", 544},
-                    BlasterCase{"A220", "A220 I5 D1 T4", 544},
-                    BlasterCase{"A240", "A240 I7 D1 T6", 576},
-                    BlasterCase{"LowerCaseA", "a220 I5", 544}, BlasterCase{"NoA", "I5 D1 T4", 544},
-                    BlasterCase{"EndsInA", "I5 D1 T4 A", 544},
-                    BlasterCase{"LastOfTwoACounts", "A220 I5 D1 A240 T6", 576},
-                    BlasterCase{"ZeroMeansDefault", "A000 I5", 544},
-                    BlasterCase{"FewerThanThreeCharacters", "A2", 2},
-                    BlasterCase{"ThreeCharactersAtMost", "A2405", 576},
-                    BlasterCase{"HexDigitsOfEitherCase", "A2a0", 0x2A0},
-                    BlasterCase{"DigitsUpToANonDigit", "A22 I5", 0x22}),
+    testing::Values(
+        BlasterCase{"Unset", std::nullopt, 544}, BlasterCase{"Empty", "", 544},
+        BlasterCase{"A220", "A220 I5 D1 T4", 544}, BlasterCase{"A240", "A240 I7 D1 T6", 576},
+        BlasterCase{"LowerCaseA", "a220 I5", 544}, BlasterCase{"NoA", "I5 D1 T4", 544},
+        BlasterCase{"EndsInA", "I5 D1 T4 A", 544},
+        BlasterCase{"LastOfTwoACounts", "A220 I5 D1 A240 T6", 576},
+        BlasterCase{"ZeroMeansDefault", "A000 I5", 544},
+        BlasterCase{"FewerThanThreeCharacters", "A2", 2},
+        BlasterCase{"ThreeCharactersAtMost", "A2405", 576},
+        BlasterCase{"HexDigitsOfEitherCase", "A2a0", 0x2A0},
+        BlasterCase{"DigitsUpToANonDigit", "A22 I5", 0x22},
+        // Any length is read the same way.
+        BlasterCase{"TenThousandCharactersEndingInA240", std::string(9'996, 'x') + "A240", 576},
+        BlasterCase{"TenThousandCharactersAfterA240", "A240" + std::string(9'996, ' '), 576}),
     [](const testing::TestParamInfo<BlasterCase>& param) { return param.param.label; });
 
 class BlasterEnvironment : public test::SoundGame {
@@ -61,6 +68,16 @@ TEST_F(BlasterEnvironment, SetsTheSelectAndDataPortsBesideTheBase) {
     findFmBasePort(game);
     EXPECT_EQ(game.sound.fmSelectPort, 552);
     EXPECT_EQ(game.sound.fmDataPort, 553);
+}
+
+// A value of any length sets the ports, with no message: start-up goes on.
+TEST_F(BlasterEnvironment, ATenThousandCharacterValueStillSetsThePorts) {
+    setenv("BLASTER", ("A220 I5 D1 " + std::string(9'978, 'T') + " A240 D1").c_str(), 1);
+    testing::internal::CaptureStderr();
+    EXPECT_NO_THROW(findFmBasePort(game));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(game.sound.fmSelectPort, 584);
+    EXPECT_EQ(game.sound.fmDataPort, 585);
 }
 
 TEST_F(BlasterEnvironment, TheCardListensWhereverBlasterPutsIt) {
@@ -116,8 +133,8 @@ TEST_F(FmCardInstall, AnUnknownCoreIsAnErrorThatNamesTheChoices) {
 }
 
 TEST_F(FmCardInstall, CaptureRecordsTheGamesWritesWhenTheCardGoesAway) {
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("vorn-install-capture-" + std::to_string(::getpid()) + ".dro");
+    const test::TempDir folder;
+    const auto path = folder / "capture.dro";
     SoundOptions options;
     options.captureDroPath = path.string();
     options.noSound = true;
@@ -131,7 +148,6 @@ TEST_F(FmCardInstall, CaptureRecordsTheGamesWritesWhenTheCardGoesAway) {
     silenceFmVoices(game);
     game.sound.card.reset();
     const auto played = test::playBack(path);
-    std::filesystem::remove(path);
     ASSERT_EQ(played.size(), 5u);
     EXPECT_EQ(played[0], (test::TimedWrite{0, 0xA0, 0x41}));
     EXPECT_EQ(played[1], (test::TimedWrite{0, 0xB0, 0x2E}));

@@ -1,18 +1,19 @@
 // What the player hears, measured on rendered sound: the tunes, the move sound and silence.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <numeric>
 #include <string>
 #include <vector>
 
-#include "board/Match.h"
+#include "game/Match.h"
+#include "platform/Wait.h"
 #include "sound/AudioAnalysis.h"
 #include "sound/FmCard.h"
 #include "sound/RenderedGame.h"
 #include "sound/Tunes.h"
+#include "support/TempDir.h"
 
 namespace vorn {
 namespace {
@@ -20,11 +21,6 @@ namespace {
 constexpr double tickSeconds = 65536.0 / 1193182.0;
 constexpr int32_t soundOff = 1;
 constexpr int32_t soundOn = 2;
-
-std::filesystem::path scratchWav(const std::string& name) {
-    return std::filesystem::temp_directory_path() /
-           ("vorn-" + name + "-" + std::to_string(::getpid()) + ".wav");
-}
 
 // --- The tunes ---------------------------------------------------------------------------
 
@@ -72,7 +68,8 @@ class RenderedTune : public testing::TestWithParam<TuneCase> {};
 TEST_P(RenderedTune, EveryNoteSoundsAtItsPitchForItsDuration) {
     SoundOptions options;
     options.oplCore = GetParam().core == OplCore::nuked ? "nuked" : "mame";
-    test::RenderedGame rendered(scratchWav(tuneCaseName(GetParam())), options);
+    const test::TempDir folder;
+    test::RenderedGame rendered(folder / (tuneCaseName(GetParam()) + ".wav"), options);
     const double startSeconds = rendered.nowSeconds();
     playTune(rendered.game(), GetParam().tune);
     const double endSeconds = rendered.nowSeconds();
@@ -141,7 +138,8 @@ double stepPitchHz(int lowByte) {
 TEST_F(MoveSound, IsHeardFromThePauseUntilTheNextTickAndFollowsItsFrequencySteps) {
     SoundOptions unplayed;
     unplayed.noSound = true;  // the card keeps the writes until they are rendered below
-    test::RenderedGame rendered(scratchWav("move"), unplayed);
+    const test::TempDir folder;
+    test::RenderedGame rendered(folder / "move.wav", unplayed);
     showMove(rendered, soundOn);
     const test::SweepWrites sweep = test::sweepOf(rendered.writes());
     ASSERT_GT(sweep.lowBytes.size(), 500u);
@@ -187,7 +185,8 @@ TEST_F(MoveSound, IsHeardFromThePauseUntilTheNextTickAndFollowsItsFrequencySteps
 }
 
 TEST_F(MoveSound, WithTheSoundSettingOffNothingIsWrittenOrHeard) {
-    test::RenderedGame rendered(scratchWav("silent-move"));
+    const test::TempDir folder;
+    test::RenderedGame rendered(folder / "silent-move.wav");
     showMove(rendered, soundOff);
     const auto writes = rendered.writes();
     const test::WavData wav = rendered.finish();
@@ -201,8 +200,9 @@ TEST_F(MoveSound, WithTheSoundSettingOffNothingIsWrittenOrHeard) {
 TEST_F(MoveSound, TakesTheSameTimeWithoutAnAudioDevice) {
     SoundOptions unplayed;
     unplayed.noSound = true;
-    test::RenderedGame heard(scratchWav("heard-move"));
-    test::RenderedGame unheard(scratchWav("unheard-move"), unplayed);
+    const test::TempDir folder;
+    test::RenderedGame heard(folder / "heard-move.wav");
+    test::RenderedGame unheard(folder / "unheard-move.wav", unplayed);
     showMove(heard, soundOn);
     showMove(unheard, soundOn);
     EXPECT_EQ(test::sweepOf(heard.writes()).lowBytes.size(),

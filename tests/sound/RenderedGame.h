@@ -10,10 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Game.h"
+#include "game/Game.h"
+#include "game/Sound.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "sound/Sound.h"
 #include "sound/WavFileReader.h"
+#include "support/Scripts.h"
 
 namespace vorn::test {
 
@@ -53,7 +54,7 @@ public:
     RenderedGame(std::filesystem::path wavPath, const SoundOptions& options = {},
                  const std::string& script = "")
         : path_(std::move(wavPath)),
-          platform_(scriptedOptions("wav " + path_.string() + "\n" + script)) {
+          platform_(test::scriptOptions("wav " + path_.string() + "\n" + script)) {
         platform_.setTraceSink(
             [this](double seconds, std::string_view line) { noteWrite(seconds, line); });
         platform_.screen().setGraphicsMode();
@@ -88,12 +89,6 @@ public:
     }
 
 private:
-    static HeadlessOptions scriptedOptions(std::string script) {
-        HeadlessOptions options;
-        options.script = std::move(script);
-        return options;
-    }
-
     void noteWrite(double seconds, std::string_view line) {
         constexpr std::string_view prefix = "fm ";
         if (line.substr(0, prefix.size()) != prefix) {

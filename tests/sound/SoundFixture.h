@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/Game.h"
+#include "game/Game.h"
+#include "game/Sound.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "sound/FmCard.h"
-#include "sound/Sound.h"
+#include "support/ScriptedGame.h"
 
 namespace vorn::test {
 
@@ -62,23 +63,19 @@ inline std::vector<RegisterWriteSeen> registerWrites(
     return out;
 }
 
-inline HeadlessOptions optionsFor(std::string script) {
-    HeadlessOptions options;
-    options.script = std::move(script);
-    return options;
-}
-
-class SoundGame : public testing::Test {
+class SoundGame : public ::testing::Test {
 protected:
-    explicit SoundGame(std::string script = "") : platform(optionsFor(std::move(script))) {
+    explicit SoundGame(const std::string& script = "")
+        : game(scripted.start(script, {.sound = true})), platform(scripted.platform()) {
         platform.screen().setGraphicsMode();
         platform.attachPortDevice(static_cast<uint16_t>(game.sound.fmSelectPort), &ports);
         platform.attachPortDevice(static_cast<uint16_t>(game.sound.fmDataPort), &ports);
     }
     ~SoundGame() override { platform.detachPortDevice(&ports); }
 
-    HeadlessPlatform platform;
-    Game game{platform};
+    ScriptedGame scripted;
+    Game& game;
+    HeadlessPlatform& platform;
     RecordingPorts ports{552, 553};
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/Wait.h"
 #include "sound/SoundFixture.h"
 #include "sound/Tunes.h"
 
@@ -125,7 +126,7 @@ TEST_F(TunePlayer, FirstTuneDrawsTheBarAndEatsOneCellPerNote) {
 }
 
 TEST_F(TunePlayer, LaterTunesDrawNothingButStillPlaceTheTextCursor) {
-    game.sound.tuneProgressBarDone = 1;
+    game.sound.tuneProgressBarDone = true;
     Screen& screen = platform.screen();
     screen.setTextPosition(2, 2);
     screen.setTextColour(3);

@@ -1,16 +1,20 @@
 // Runs one headless script natively and under node, and fails unless both runs are the same.
 // SPDX-License-Identifier: GPL-2.0-or-later
 //
-// Usage: node same_run.mjs NATIVE_VORN NODE_RUNNER_JS DATA_DIR WORK_DIR SCRIPT [HSC|-] [ARGS...]
+// Usage: node same_run.mjs NATIVE_VORN NODE_RUNNER_JS DATA_DIR WORK_DIR SCRIPT HSC|- EVENTS|-
+//        [ARGS...]
 // Each run starts in a folder of its own (with a copy of HSC as vorn.hsc when given) and
 // keeps its save file and recordings there. Same means: the same exit status and messages,
 // the trace identical line for line, and every file the runs wrote identical byte for byte.
+// EVENTS, comma-separated trace events such as "end computerFive", must all be in the trace,
+// so that a script that no longer plays what it was written for is noticed.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 
-const [nativeVorn, nodeRunner, dataDir, workDir, script, hsc, ...extraArgs] =
+const [nativeVorn, nodeRunner, dataDir, workDir, script, hsc, events, ...extraArgs] =
     process.argv.slice(2);
+const expectedEvents = events && events !== '-' ? events.split(',') : [];
 
 function runIn(name, command) {
     const dir = path.join(workDir, name);
@@ -39,7 +43,7 @@ function firstDifference(a, b) {
     return null;
 }
 
-const native = runIn('native', [nativeVorn]);
+const native = runIn('native', [path.resolve(nativeVorn)]);
 const web = runIn('node', [process.execPath, '--no-experimental-fetch', path.resolve(nodeRunner)]);
 const faults = [];
 if (native.status !== 0) {
@@ -62,6 +66,11 @@ for (const file of nativeFiles.filter((f) => webFiles.includes(f))) {
         const lines = [a.toString().split('\n'), b.toString().split('\n')];
         traceLines = lines[0].length - 1;
         const difference = firstDifference(...lines);
+        const missing = expectedEvents.filter(
+            (event) => !lines[0].some((line) => line.slice(line.indexOf(' ') + 1) === event));
+        if (missing.length > 0) {
+            faults.push(`the trace lacks ${missing.join(', ')}`);
+        }
         if (difference) {
             faults.push(`the traces differ at ${difference}`);
         }

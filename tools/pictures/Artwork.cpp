@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "pictures/Artwork.h"
 
-#include "app/PictureStrip.h"
+#include "game/PictureStrip.h"
 
 namespace vorn::art {
 

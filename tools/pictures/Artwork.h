@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/Picture.h"
+#include "game/Picture.h"
 #include "pictures/Canvas.h"
 #include "pictures/Lettering.h"
 

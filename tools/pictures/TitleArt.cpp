@@ -214,9 +214,11 @@ void drawStartField(Canvas& canvas, const FontTable& font) {
     paintCentred(canvas, text, box.centreX(), top, [](int, int) { return paper; });
 }
 
-// Corner brackets on the field's own bounds; the name row itself stays bare paper.
+// Corner brackets just outside the name row band, so that the typed name and the title
+// tune's progress bar (220..415 x 210..220) sit inside them; the name row itself stays bare
+// paper. Below, what a new player cannot guess: typing counts only once the tune has ended.
 void drawNameField(Canvas& canvas, const FontTable& font) {
-    constexpr Box field = {230, 200, 400, 230};
+    constexpr Box field = {nameRowBand.left - 4, 200, nameRowBand.right + 4, 230};
     canvas.fillRect(nameRowBand.left, field.top, nameRowBand.right, field.bottom, paper);
     for (const int x : {field.left, field.right}) {
         const int inward = x == field.left ? 1 : -1;
@@ -228,6 +230,8 @@ void drawNameField(Canvas& canvas, const FontTable& font) {
     }
     const Mask label = textMask(font, "type your name", {1, false, 0});
     paintCentred(canvas, label, field.centreX(), 180, [](int, int) { return grey; });
+    const Mask hint = textMask(font, "Escape ends the tune, then type", {1, false, 0});
+    paintCentred(canvas, hint, field.centreX(), 240, [](int, int) { return grey; });
 }
 
 // Five red stones in a row among blue ones, on a patch of board.

@@ -143,20 +143,28 @@ void HeadlessPlatform::notePhase(std::string_view phaseName) {
     runDueSteps();
 }
 
-void HeadlessPlatform::pumpBackend(std::optional<int64_t> sleepUntilNs) {
+void HeadlessPlatform::pumpBackend(std::optional<IdleLoop> idle) {
     nowNs_ = std::max(nowNs_, monotonicNs());
+    const int64_t startNs = nowNs_;
     const bool delivered = runDueSteps();
-    if (sleepUntilNs && !delivered) {
-        int64_t targetNs = *sleepUntilNs;
-        if (const auto moment = nextScriptMomentNs())
-            targetNs = std::min(targetNs, *moment);
-        nowNs_ = std::max(nowNs_, targetNs);
-        runDueSteps();
-    } else {
-        nowNs_ += busyPollNs;
+    nowNs_ += busyPollNs;
+    if (idle && !delivered) {
+        nowNs_ += skippedRoundsNs(*idle, startNs);
     }
     recordAudioUntilNow();
     throwIfHanging();
+}
+
+// The time of the whole rounds of the idle loop that busy polls from `startNs` on would run
+// through unchanged: each of their polls still reads the current tick, and none of them
+// starts at or after the next scripted moment.
+int64_t HeadlessPlatform::skippedRoundsNs(const IdleLoop& idle, int64_t startNs) const {
+    const int64_t roundNs = idle.periodPolls * busyPollNs;
+    int64_t rounds = (idle.nextTickNs - 1 - startNs - busyPollNs) / roundNs;
+    if (const auto moment = nextScriptMomentNs()) {
+        rounds = std::min(rounds, (*moment - 1 - startNs) / roundNs);
+    }
+    return std::max<int64_t>(rounds, 0) * roundNs;
 }
 
 // A game that goes on long after its input ended (the script's end, or a quit it was given)

@@ -6,8 +6,9 @@
 //     Game game(platform);
 //     const int status = platform.run([&] { return runPhaseLoop(game); });
 //     EXPECT_EQ(status, 0) << platform.failure();
-// No wall-clock time passes for virtual waits: a poll that would sleep moves the clock on to
-// the next tick or the next scripted moment at once.
+// No wall-clock time passes for virtual waits: every poll costs `busyPollNs` of virtual time,
+// and a poll inside an idle loop moves the clock on by whole rounds of the loop at once, as
+// far as busy polls would have gone round it unchanged.
 #pragma once
 
 #include <memory>
@@ -39,8 +40,8 @@ class HeadlessPlatform : public Platform {
 public:
     // How long the game may go on after the script ended before the run fails.
     static constexpr double hangLimitSeconds = 600.0;
-    // Virtual time a poll costs when it does not sleep, so that loops that draw or write
-    // between polls still move the clock on.
+    // Virtual time every poll costs, as on a machine that busy-polls, so that loops that draw
+    // or write between polls still move the clock on.
     static constexpr int64_t busyPollNs = 10'000;
 
     // Throws ScriptError for a malformed script.
@@ -51,7 +52,7 @@ public:
     // the exit status, or non-zero when a script step failed (see `failure`).
     template <class RunGame>
     int run(RunGame&& runGame) {
-        int status = 1;
+        int status = fatalErrorStatus;
         try {
             status = runGame();
         } catch (const ScriptFailure& failure) {
@@ -76,7 +77,7 @@ public:
 
 protected:
     int64_t backendNowNs() const override { return nowNs_; }
-    void pumpBackend(std::optional<int64_t> sleepUntilNs) override;
+    void pumpBackend(std::optional<IdleLoop> idle) override;
     void present() override {}
     double startTimeOfDaySeconds() const override { return script_.startTimeOfDaySeconds; }
     std::string startDate() const override { return script_.startDate; }
@@ -89,6 +90,7 @@ private:
     void endScript();
     void throwIfHanging() const;
     std::optional<int64_t> nextScriptMomentNs() const;
+    int64_t skippedRoundsNs(const IdleLoop& idle, int64_t startNs) const;
     void takeShot(const ScriptStep& step);
     void startRecording(const ScriptStep& step);
     void recordAudioUntilNow();

@@ -80,10 +80,17 @@ int buttonBitOf(const Line& line) {
 
 Key keyNamed(const Line& line, const std::string& name) {
     static const std::map<std::string, Key> named = {
-        {"ENTER", {13, 0x1C}},     {"ESC", {27, 0x01}},       {"BACKSPACE", {8, 0x0E}},
-        {"TAB", {9, 0x0F}},        {"SPACE", {32, 0x39}},     {"UP", {0, scan::Up}},
-        {"DOWN", {0, scan::Down}}, {"LEFT", {0, scan::Left}}, {"RIGHT", {0, scan::Right}},
-        {"F11", {0, scan::F11}},   {"F12", {0, scan::F12}},
+        {"ENTER", {keycode::enter, 0x1C}},
+        {"ESC", {keycode::escape, 0x01}},
+        {"BACKSPACE", {keycode::backspace, 0x0E}},
+        {"TAB", {keycode::tab, 0x0F}},
+        {"SPACE", {32, 0x39}},
+        {"UP", {0, scan::Up}},
+        {"DOWN", {0, scan::Down}},
+        {"LEFT", {0, scan::Left}},
+        {"RIGHT", {0, scan::Right}},
+        {"F11", {0, scan::F11}},
+        {"F12", {0, scan::F12}},
     };
     const auto characters =
         std::count_if(name.begin(), name.end(), [](unsigned char c) { return (c & 0xC0) != 0x80; });

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
+#include <string_view>
 
 #include "platform/CodePage437.h"
 #include "platform/Frame.h"
@@ -25,6 +27,8 @@ constexpr int64_t audioLatencyNs = 10'000'000;
 // the tolerance (its clock runs fast), it stretches one sample per buffer until it is back.
 constexpr int64_t audioCatchUpLimitNs = 250'000'000;
 constexpr int64_t audioDriftToleranceNs = 5'000'000;
+constexpr int64_t screenshotNoticeNs = 2'000'000'000;
+constexpr const char* windowTitle = "vorn";
 
 struct SdlKey {
     SDL_Keycode sym;
@@ -33,15 +37,33 @@ struct SdlKey {
 
 // Keys that produce no text: control characters and extended keys with their PC scan codes.
 constexpr SdlKey keyTable[] = {
-    {SDLK_RETURN, {13, 0x1C}},    {SDLK_KP_ENTER, {13, 0x1C}},  {SDLK_BACKSPACE, {8, 0x0E}},
-    {SDLK_ESCAPE, {27, 0x01}},    {SDLK_TAB, {9, 0x0F}},        {SDLK_F1, {0, scan::F1}},
-    {SDLK_F2, {0, scan::F1 + 1}}, {SDLK_F3, {0, scan::F1 + 2}}, {SDLK_F4, {0, scan::F4}},
-    {SDLK_F5, {0, scan::F1 + 4}}, {SDLK_F6, {0, scan::F1 + 5}}, {SDLK_F7, {0, scan::F1 + 6}},
-    {SDLK_F8, {0, scan::F1 + 7}}, {SDLK_F9, {0, scan::F1 + 8}}, {SDLK_F10, {0, scan::F1 + 9}},
-    {SDLK_F11, {0, scan::F11}},   {SDLK_F12, {0, scan::F12}},   {SDLK_UP, {0, scan::Up}},
-    {SDLK_DOWN, {0, scan::Down}}, {SDLK_LEFT, {0, scan::Left}}, {SDLK_RIGHT, {0, scan::Right}},
-    {SDLK_HOME, {0, 0x47}},       {SDLK_END, {0, 0x4F}},        {SDLK_PAGEUP, {0, 0x49}},
-    {SDLK_PAGEDOWN, {0, 0x51}},   {SDLK_INSERT, {0, 0x52}},     {SDLK_DELETE, {0, 0x53}},
+    {SDLK_RETURN, {keycode::enter, 0x1C}},
+    {SDLK_KP_ENTER, {keycode::enter, 0x1C}},
+    {SDLK_BACKSPACE, {keycode::backspace, 0x0E}},
+    {SDLK_ESCAPE, {keycode::escape, 0x01}},
+    {SDLK_TAB, {keycode::tab, 0x0F}},
+    {SDLK_F1, {0, scan::F1}},
+    {SDLK_F2, {0, scan::F1 + 1}},
+    {SDLK_F3, {0, scan::F1 + 2}},
+    {SDLK_F4, {0, scan::F4}},
+    {SDLK_F5, {0, scan::F1 + 4}},
+    {SDLK_F6, {0, scan::F1 + 5}},
+    {SDLK_F7, {0, scan::F1 + 6}},
+    {SDLK_F8, {0, scan::F1 + 7}},
+    {SDLK_F9, {0, scan::F1 + 8}},
+    {SDLK_F10, {0, scan::F1 + 9}},
+    {SDLK_F11, {0, scan::F11}},
+    {SDLK_F12, {0, scan::F12}},
+    {SDLK_UP, {0, scan::Up}},
+    {SDLK_DOWN, {0, scan::Down}},
+    {SDLK_LEFT, {0, scan::Left}},
+    {SDLK_RIGHT, {0, scan::Right}},
+    {SDLK_HOME, {0, 0x47}},
+    {SDLK_END, {0, 0x4F}},
+    {SDLK_PAGEUP, {0, 0x49}},
+    {SDLK_PAGEDOWN, {0, 0x51}},
+    {SDLK_INSERT, {0, 0x52}},
+    {SDLK_DELETE, {0, 0x53}},
 };
 
 std::optional<Key> keyFor(SDL_Keycode sym) {
@@ -65,15 +87,65 @@ int buttonBitFor(uint8_t sdlButton) {
     }
 }
 
+[[noreturn]] void failForNoDisplay(const std::string& why) {
+    throw FatalError("no display to open the window on (" + why +
+                     "); vorn --headless --script FILE plays without one");
+}
+
 [[noreturn]] void failWithSdlError(const std::string& what) {
     throw FatalError(what + ": " + SDL_GetError());
 }
 
-int largestFittingScale() {
+// None when the desktop's size is unknown.
+std::optional<int> largestFittingScale() {
     SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
-        return 1;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+        return std::nullopt;
+    }
     return std::max(1, std::min(usable.w / Screen::width, usable.h / Screen::height));
+}
+
+// A window larger than the desktop opens mostly off screen, out of reach of the mouse.
+int windowScale(int asked) {
+    const std::optional<int> fitting = largestFittingScale();
+    if (asked == 0) {
+        return fitting.value_or(1);
+    }
+    if (fitting && asked > *fitting) {
+        std::cerr << "vorn: --scale " << asked << " does not fit the desktop; using " << *fitting
+                  << ", the largest that fits\n";
+        return *fitting;
+    }
+    return asked;
+}
+
+bool isSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+bool isDrawingNowhere(std::string_view driver) {
+    return driver == "offscreen" || driver == "dummy";
+}
+
+// Without a display SDL falls back to a driver that draws nowhere, and the game would run
+// for ever in a window nobody sees. Such a driver is used only when SDL_VIDEODRIVER asks for
+// one; any other driver asked for by name (a console one) is left to SDL to try.
+void requireDisplay() {
+    const bool driverAsked = isSet("SDL_VIDEODRIVER");
+    const std::string_view asked = driverAsked ? std::getenv("SDL_VIDEODRIVER") : "";
+    const bool windowSystemDriver = !driverAsked || asked == "x11" || asked == "wayland";
+    if (windowSystemDriver && !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY")) {
+        failForNoDisplay("DISPLAY and WAYLAND_DISPLAY are not set");
+    }
+}
+
+void refuseDriverDrawingNowhere() {
+    const char* current = SDL_GetCurrentVideoDriver();
+    const bool asked = isSet("SDL_VIDEODRIVER") && isDrawingNowhere(std::getenv("SDL_VIDEODRIVER"));
+    if (current != nullptr && isDrawingNowhere(current) && !asked) {
+        failForNoDisplay(std::string("SDL found only its ") + current + " driver");
+    }
 }
 
 }  // namespace
@@ -83,11 +155,18 @@ bool showErrorBox(const std::string& message) {
     return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "vorn", message.c_str(), nullptr) == 0;
 }
 
+// The audio callback's user data. The platform is cut from it, under the device's lock,
+// before the platform goes away; the link itself stays as long as the device.
+struct SdlPlatform::AudioLink {
+    SdlPlatform* platform;
+};
+
 struct SdlPlatform::Sdl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     SDL_AudioDeviceID audioDevice = 0;
+    AudioLink* audioLink = nullptr;
 };
 
 SdlPlatform::SdlPlatform(FileLocations files, SdlOptions options)
@@ -99,19 +178,21 @@ SdlPlatform::SdlPlatform(FileLocations files, SdlOptions options)
     startTimeOfDaySeconds_ = start.timeOfDaySeconds;
     startDate_ = start.date;
 
+    requireDisplay();
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         failWithSdlError("cannot open the display");
+    refuseDriverDrawingNowhere();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     // A 640 x 480 picture redrawn only when it changes needs no GPU: SDL's software renderer
     // scales it in a few milliseconds, where loading a GL driver costs some 80 MB and a
     // thread per core. SDL_RENDER_DRIVER in the environment still chooses another renderer.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    const int scale = options_.scale > 0 ? options_.scale : largestFittingScale();
+    const int scale = windowScale(options_.scale);
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
     if (options_.fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    sdl_->window = SDL_CreateWindow("vorn", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    sdl_->window = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     Screen::width * scale, Screen::height * scale, flags);
     if (!sdl_->window)
         failWithSdlError("cannot open the window");
@@ -134,16 +215,32 @@ SdlPlatform::SdlPlatform(FileLocations files, SdlOptions options)
 }
 
 SdlPlatform::~SdlPlatform() {
-    // The audio thread must stop before anything it reads goes away.
-    if (sdl_->audioDevice != 0)
-        SDL_CloseAudioDevice(sdl_->audioDevice);
+    const bool audioOpen = sdl_->audioDevice != 0;
+    if (audioOpen) {
+        leaveAudioToTheProcessExit();
+    }
     if (sdl_->texture)
         SDL_DestroyTexture(sdl_->texture);
     if (sdl_->renderer)
         SDL_DestroyRenderer(sdl_->renderer);
     if (sdl_->window)
         SDL_DestroyWindow(sdl_->window);
-    SDL_Quit();
+    // Quitting the audio part of SDL would close the device after all.
+    if (audioOpen) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    } else {
+        SDL_Quit();
+    }
+}
+
+// Closing the device waits for the audio thread, and PulseAudio keeps that thread waiting
+// for up to two seconds after the device opened (the game lingered that long after F4 with
+// its window gone). The platform ends with the process, so the device is left for the exit
+// to close: the audio thread is only cut off from the platform, and plays silence until then.
+void SdlPlatform::leaveAudioToTheProcessExit() {
+    SDL_LockAudioDevice(sdl_->audioDevice);
+    sdl_->audioLink->platform = nullptr;
+    SDL_UnlockAudioDevice(sdl_->audioDevice);
 }
 
 int64_t SdlPlatform::backendNowNs() const {
@@ -154,13 +251,17 @@ int64_t SdlPlatform::backendNowNs() const {
 
 // --- Events -------------------------------------------------------------------------------
 
-void SdlPlatform::pumpBackend(std::optional<int64_t> sleepUntilNs) {
+void SdlPlatform::pumpBackend(std::optional<IdleLoop> idle) {
     SDL_Event event;
-    if (sleepUntilNs) {
-        int64_t untilNs = *sleepUntilNs;
+    restoreTitleWhenDue();
+    if (idle) {
+        int64_t untilNs = idle->nextTickNs;
         // A frame held back by the refresh limit must still be shown while idling.
         if (frameChanged())
             untilNs = std::min(untilNs, lastPresentNs_ + refreshIntervalNs_);
+        if (titleRestoreNs_) {
+            untilNs = std::min(untilNs, *titleRestoreNs_);
+        }
         const int64_t waitNs = untilNs - monotonicNs();
         if (waitNs > 0) {
             const int timeoutMs =
@@ -228,6 +329,20 @@ void SdlPlatform::toggleFullscreen() {
     exposed_ = true;
 }
 
+// The picture stays the game's own, so the notice goes into the title bar instead. Plain
+// ASCII: SDL's X11 title in the C locale the game runs in keeps only ASCII intact.
+void SdlPlatform::noteScreenshotSaved(const std::string& fileName) {
+    SDL_SetWindowTitle(sdl_->window, (std::string(windowTitle) + " - saved " + fileName).c_str());
+    titleRestoreNs_ = monotonicNs() + screenshotNoticeNs;
+}
+
+void SdlPlatform::restoreTitleWhenDue() {
+    if (titleRestoreNs_ && monotonicNs() >= *titleRestoreNs_) {
+        SDL_SetWindowTitle(sdl_->window, windowTitle);
+        titleRestoreNs_.reset();
+    }
+}
+
 // --- Presentation -------------------------------------------------------------------------
 
 bool SdlPlatform::frameChanged() const {
@@ -280,6 +395,8 @@ void SdlPlatform::openAudio(int sampleRateHz) {
     if (sdl_->audioDevice != 0) {
         SDL_CloseAudioDevice(sdl_->audioDevice);
         sdl_->audioDevice = 0;
+        delete sdl_->audioLink;
+        sdl_->audioLink = nullptr;
     }
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::cerr << "vorn: no audio (" << SDL_GetError() << "); playing on without sound\n";
@@ -292,7 +409,8 @@ void SdlPlatform::openAudio(int sampleRateHz) {
     wanted.channels = 1;
     wanted.samples = audioBufferSamples;
     wanted.callback = &SdlPlatform::audioCallback;
-    wanted.userdata = this;
+    sdl_->audioLink = new AudioLink{this};
+    wanted.userdata = sdl_->audioLink;
     SDL_AudioSpec obtained{};
     {
         const std::lock_guard lock(audioMutex());
@@ -303,6 +421,8 @@ void SdlPlatform::openAudio(int sampleRateHz) {
     // No changes allowed: SDL converts to whatever the device needs.
     sdl_->audioDevice = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (sdl_->audioDevice == 0) {
+        delete sdl_->audioLink;
+        sdl_->audioLink = nullptr;
         std::cerr << "vorn: no audio device (" << SDL_GetError() << "); playing on without sound\n";
         audioUnavailable_ = true;
         return;
@@ -310,9 +430,15 @@ void SdlPlatform::openAudio(int sampleRateHz) {
     SDL_PauseAudioDevice(sdl_->audioDevice, 0);
 }
 
-void SdlPlatform::audioCallback(void* self, uint8_t* stream, int length) {
-    static_cast<SdlPlatform*>(self)->fillAudio(reinterpret_cast<int16_t*>(stream),
-                                               static_cast<std::size_t>(length) / sizeof(int16_t));
+// SDL holds the device's lock around each call.
+void SdlPlatform::audioCallback(void* link, uint8_t* stream, int length) {
+    SdlPlatform* platform = static_cast<AudioLink*>(link)->platform;
+    if (platform == nullptr) {
+        std::fill(stream, stream + length, uint8_t{0});
+        return;
+    }
+    platform->fillAudio(reinterpret_cast<int16_t*>(stream),
+                        static_cast<std::size_t>(length) / sizeof(int16_t));
 }
 
 // Renders the span that ends a fixed latency before the real clock. Successive spans follow

@@ -36,19 +36,23 @@ public:
 
 protected:
     int64_t backendNowNs() const override;
-    void pumpBackend(std::optional<int64_t> sleepUntilNs) override;
+    void pumpBackend(std::optional<IdleLoop> idle) override;
     void present() override;
     double startTimeOfDaySeconds() const override { return startTimeOfDaySeconds_; }
     std::string startDate() const override { return startDate_; }
+    void noteScreenshotSaved(const std::string& fileName) override;
 
 private:
-    struct Sdl;  // SDL objects, kept out of this header
+    struct Sdl;        // SDL objects, kept out of this header
+    struct AudioLink;  // how the audio thread reaches the platform
 
     void handleEvent(const void* event);
     void toggleFullscreen();
+    void restoreTitleWhenDue();
     bool frameChanged() const;
     void openAudio(int sampleRateHz);
-    static void audioCallback(void* self, uint8_t* stream, int length);
+    static void audioCallback(void* link, uint8_t* stream, int length);
+    void leaveAudioToTheProcessExit();
     void fillAudio(int16_t* out, std::size_t count);
 
     std::unique_ptr<Sdl> sdl_;
@@ -65,6 +69,7 @@ private:
     bool exposed_ = true;
     int64_t lastPresentNs_ = 0;
     int64_t refreshIntervalNs_ = 1'000'000'000 / 60;
+    std::optional<int64_t> titleRestoreNs_;  // when the title drops the screenshot notice
 
     // Audio, touched only under `audioMutex()` once the device runs.
     int audioRateHz_ = 0;

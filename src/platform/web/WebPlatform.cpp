@@ -130,11 +130,11 @@ int64_t WebPlatform::backendNowNs() const {
 
 // --- Events -------------------------------------------------------------------------------
 
-void WebPlatform::pumpBackend(std::optional<int64_t> sleepUntilNs) {
+void WebPlatform::pumpBackend(std::optional<IdleLoop> idle) {
     takeEvents();
     const int64_t nowNs = backendNowNs();
-    if (sleepUntilNs) {
-        yieldToBrowser(std::max<int64_t>(*sleepUntilNs - monotonicNs(), 0));
+    if (idle) {
+        yieldToBrowser(std::max<int64_t>(idle->nextTickNs - monotonicNs(), 0));
     } else if (nowNs - lastYieldNs_ >= longestBusyNs) {
         yieldToBrowser(0);
     } else {

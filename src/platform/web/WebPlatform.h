@@ -44,7 +44,7 @@ public:
 
 protected:
     int64_t backendNowNs() const override;
-    void pumpBackend(std::optional<int64_t> sleepUntilNs) override;
+    void pumpBackend(std::optional<IdleLoop> idle) override;
     void present() override;
     double startTimeOfDaySeconds() const override { return startTimeOfDaySeconds_; }
     std::string startDate() const override { return startDate_; }

@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "app/Game.h"
-#include "app/Phase.h"
+#include "game/Game.h"
+#include "game/Phase.h"
 #include "menu/MenuRules.h"
 #include "platform/web/WebPlatform.h"
 #include "sound/OplChip.h"
@@ -24,7 +24,6 @@ namespace {
 // browser's storage.
 constexpr const char* dataDir = "/data";
 constexpr const char* saveDir = "/save";
-constexpr int fatalErrorStatus = 1;
 
 std::string lastError;
 WebPlatform* runningPlatform = nullptr;

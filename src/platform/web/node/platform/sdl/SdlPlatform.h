@@ -33,7 +33,7 @@ public:
 
 protected:
     int64_t backendNowNs() const override { return 0; }
-    void pumpBackend(std::optional<int64_t> /*sleepUntilNs*/) override {}
+    void pumpBackend(std::optional<IdleLoop> /*idle*/) override {}
     void present() override {}
     double startTimeOfDaySeconds() const override { return 0.0; }
     std::string startDate() const override { return {}; }

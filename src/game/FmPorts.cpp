@@ -1,0 +1,121 @@
+// FM chip access as the game sees it: the ports from BLASTER and single register writes.
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include <string>
+
+#include "game/Game.h"
+#include "game/Sound.h"
+#include "sound/FmCard.h"
+#include "sound/Tunes.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr int32_t defaultFmBasePort = 0x220;
+constexpr int32_t selectPortOffset = 8;
+constexpr int32_t dataPortOffset = 9;
+constexpr int32_t lastClearedRegister = 224;
+
+int hexDigitValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    return -1;
+}
+
+// Reads hexadecimal digits up to the first character that is not one.
+int32_t leadingHexValue(std::string_view digits) {
+    int32_t value = 0;
+    for (char c : digits) {
+        const int digit = hexDigitValue(c);
+        if (digit < 0) {
+            break;
+        }
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+}  // namespace
+
+int32_t fmBasePortFromBlaster(std::optional<std::string_view> blaster) {
+    if (!blaster) {
+        return defaultFmBasePort;
+    }
+    const std::size_t lastA = blaster->rfind('A');
+    if (lastA == std::string_view::npos) {
+        return defaultFmBasePort;
+    }
+    const int32_t port = leadingHexValue(blaster->substr(lastA + 1, 3));
+    return port == 0 ? defaultFmBasePort : port;
+}
+
+void findFmBasePort(Game& game) {
+    const std::optional<std::string> blaster = game.platform.environment("BLASTER");
+    SoundState& sound = game.sound;
+    sound.fmBasePort = fmBasePortFromBlaster(blaster);
+    sound.fmSelectPort = sound.fmBasePort + selectPortOffset;
+    sound.fmDataPort = sound.fmBasePort + dataPortOffset;
+}
+
+void installFmCard(Game& game, const SoundOptions& options) {
+    const std::optional<OplCore> core = oplCoreFromName(options.oplCore);
+    if (!core) {
+        throw FatalError("unknown OPL core \"" + options.oplCore + "\" (choose one of " +
+                         std::string(oplCoreChoices()) + ")");
+    }
+    Platform& platform = game.platform;
+    game.sound.card.reset();
+    // The platform holds plain pointers to the card; the deleter takes them back before the
+    // card goes, so the audio thread never renders from a destroyed card.
+    auto* card = new FmCard(*core, static_cast<uint16_t>(game.sound.fmSelectPort),
+                            static_cast<uint16_t>(game.sound.fmDataPort));
+    game.sound.card = std::shared_ptr<FmCard>(card, [&platform](FmCard* c) {
+        platform.setAudioSource(nullptr);
+        platform.detachPortDevice(c);
+        delete c;
+    });
+    if (!options.captureDroPath.empty()) {
+        card->startCapture(options.captureDroPath);
+    }
+    platform.attachPortDevice(card->selectPort(), card);
+    platform.attachPortDevice(card->dataPort(), card);
+    if (!options.noSound) {
+        platform.setAudioSource(card);
+    }
+}
+
+void writeFmRegister(Game& game, int32_t reg, int32_t value) {
+    const auto regByte = static_cast<uint8_t>(reg & 0xFF);
+    const auto valueByte = static_cast<uint8_t>(value & 0xFF);
+    Platform& platform = game.platform;
+    platform.outPort(static_cast<uint16_t>(game.sound.fmSelectPort), regByte);
+    platform.outPort(static_cast<uint16_t>(game.sound.fmDataPort), valueByte);
+    if (platform.tracing()) {
+        platform.trace("fm " + std::to_string(regByte) + " " + std::to_string(valueByte));
+    }
+}
+
+void clearFmRegisters(Game& game) {
+    for (int32_t reg = 0; reg <= lastClearedRegister; ++reg) {
+        writeFmRegister(game, reg, 0);
+    }
+}
+
+void silenceFmVoices(Game& game) {
+    for (int32_t voice = 0; voice < tuneVoiceCount; ++voice) {
+        writeFmRegister(game, fmKeyOnBlockRegister + voice, 0);
+    }
+}
+
+bool soundIsOn(const Game& game) {
+    return game.table.soundSetting == soundSettingOn;
+}
+
+}  // namespace vorn

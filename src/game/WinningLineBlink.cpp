@@ -1,0 +1,109 @@
+// After a computer win: the winning stone in red with the win sound, then its five blinking
+// between dark and red with tones until a left click or a key.
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include <algorithm>
+#include <optional>
+
+#include "board/FiveScan.h"
+#include "game/Game.h"
+#include "game/Match.h"
+#include "game/Sound.h"
+#include "game/StoneDrawing.h"
+#include "game/StoneSounds.h"
+#include "platform/Wait.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr int32_t darkToneFrequency = 220;
+constexpr int32_t redToneFrequency = 100;
+constexpr double darkPauseSeconds = 0.2;
+constexpr double redPauseSeconds = 0.5;
+constexpr double silentWinPauseSeconds = 0.1;
+
+// Draws the winning stone and the rest of its five in one colour. False when a left click
+// ended the blinking between two stones.
+bool drawBlinkPhase(Game& game, BoardCell winningStone, int radius, StoneColour colour) {
+    Screen& screen = game.platform.screen();
+    drawBlinkStone(screen, winningStone, radius, colour);
+    for (int k = 0; k < game.progress.blinkLength; ++k) {
+        const BoardCell cell = game.progress.blinkList[k];
+        game.match.lastX = cell.x;
+        game.match.lastY = cell.y;
+        if (leftButtonAlone(game.platform)) {
+            return false;
+        }
+        drawBlinkStone(screen, cell, radius, colour);
+    }
+    return true;
+}
+
+bool blinkPhase(Game& game, BoardCell winningStone, int radius, StoneColour colour, int32_t tone,
+                double pauseSeconds) {
+    silenceFmVoices(game);
+    if (soundIsOn(game)) {
+        soundTone(game, tone);
+    }
+    return drawBlinkPhase(game, winningStone, radius, colour) &&
+           waitUnlessLeftClick(game.platform, pauseSeconds);
+}
+
+// Shows the winning stone in red with the win sound, then finds the rest of its five.
+// When the stone lies inside its five, the scan moves (lastX, lastY) to the end it meets
+// first and the stone there is shown the same way. A five that the scan cannot reach (one
+// whose cells before both ends lie off the board, such as (1, 5) to (5, 1) completed by its
+// middle stone) is taken from the winning stone itself, from the end the scan would have met
+// first. Should there be no computer five at all, only the winning stone blinks.
+void findWinningLine(Game& game) {
+    MatchState& match = game.match;
+    for (bool scanned = false;; scanned = true) {
+        showStone(game, match.lastStone(), StoneColour::computer);
+        if (soundIsOn(game)) {
+            playWinSound(game);
+        } else {
+            waitSeconds(game.platform, silentWinPauseSeconds);
+        }
+        if (const auto line = findLineFromEnd(game.board, match.lastX, match.lastY)) {
+            std::copy(line->begin(), line->end(), game.progress.blinkList.begin());
+            game.progress.blinkLength = static_cast<int32_t>(line->size());
+            return;
+        }
+        game.opponent.forgetPendingFullScan();
+        std::optional<BoardCell> end;
+        if (const FiveScanResult five = findComputerFiveInWindow(game.board, match);
+            five.kind == FiveScanResult::Kind::ComputerFive) {
+            end = BoardCell{five.x, five.y};
+        } else {
+            end = findFiveEndThrough(game.board, match.lastX, match.lastY);
+        }
+        if (scanned || !end) {
+            game.progress.blinkLength = 0;
+            return;
+        }
+        match.lastX = end->x;
+        match.lastY = end->y;
+    }
+}
+
+}  // namespace
+
+void blinkWinningLine(Game& game) {
+    findWinningLine(game);
+    const BoardCell winningStone = game.match.lastStone();
+    int32_t buttons = 0;
+    while (buttons != 1) {
+        if (!blinkPhase(game, winningStone, stoneRadius, StoneColour::dark, darkToneFrequency,
+                        darkPauseSeconds) ||
+            !blinkPhase(game, winningStone, redBlinkRadius, StoneColour::computer, redToneFrequency,
+                        redPauseSeconds)) {
+            return;
+        }
+        if (game.platform.readKey()) {
+            return;
+        }
+        buttons = game.platform.mouseRead().buttons;
+    }
+}
+
+}  // namespace vorn

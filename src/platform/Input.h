@@ -1,0 +1,43 @@
+// What the mouse and the keyboard report: the types that input handling shares.
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include <cstdint>
+
+namespace vorn {
+
+// What `mouseRead` yields: buttons bit 0 left, bit 1 right, bit 2 middle; x 0..639, y 0..479.
+struct MouseState {
+    int32_t buttons = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+    bool operator==(const MouseState&) const = default;
+};
+
+// One entry of the key buffer. `code` is the code page 437 character (see `keycode`);
+// extended keys (function and cursor keys) have code 0 and their PC scan code in `scan`.
+struct Key {
+    uint8_t code = 0;
+    uint8_t scan = 0;
+};
+
+// The control characters the game reads by code.
+namespace keycode {
+inline constexpr uint8_t backspace = 8;
+inline constexpr uint8_t tab = 9;
+inline constexpr uint8_t enter = 13;
+inline constexpr uint8_t escape = 27;
+}  // namespace keycode
+
+namespace scan {
+inline constexpr uint8_t F1 = 0x3B;  // F1..F10 are consecutive from here
+inline constexpr uint8_t F4 = 0x3E;
+inline constexpr uint8_t F11 = 0x85;
+inline constexpr uint8_t F12 = 0x86;
+inline constexpr uint8_t Up = 0x48;
+inline constexpr uint8_t Left = 0x4B;
+inline constexpr uint8_t Right = 0x4D;
+inline constexpr uint8_t Down = 0x50;
+}  // namespace scan
+
+}  // namespace vorn

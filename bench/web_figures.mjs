@@ -59,7 +59,22 @@ const browser = await chromium.launch({
   executablePath: '/usr/bin/chromium',
   args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
 });
+// Playwright started chromium as a child of this process, beside the server.
+async function browserCpuPercent(page) {
+  const before = treeCpuSeconds(process.pid, [server.pid]);
+  await page.waitForTimeout(cpuSeconds * 1000);
+  return (treeCpuSeconds(process.pid, [server.pid]) - before) / cpuSeconds * 100;
+}
+
 try {
+  // What headless chromium costs with any page of this server open: the page's icon alone.
+  const idleContext = await browser.newContext();
+  const idlePage = await idleContext.newPage();
+  await idlePage.goto(url + 'icon.png');
+  await idlePage.waitForTimeout(3000);
+  const baselinePercent = await browserCpuPercent(idlePage);
+  await idleContext.close();
+
   const page = await (await browser.newContext({ viewport: { width: 680, height: 520 } })).newPage();
   const transfers = [];
   page.on('requestfinished', (request) => transfers.push(request.sizes()));
@@ -93,13 +108,10 @@ try {
   const bytes = (await Promise.all(transfers)).reduce(
       (sum, sizes) => sum + sizes.responseBodySize + sizes.responseHeadersSize, 0);
 
-  // The menu after the title tune has faded.
+  // The menu after the title tune and its last release have faded.
   await page.waitForFunction(() => Module.vornPhases.includes('Menu'), null, { timeout });
-  await page.waitForTimeout(15000);
-  // Playwright started chromium as a child of this process, beside the server.
-  const before = treeCpuSeconds(process.pid, [server.pid]);
-  await page.waitForTimeout(cpuSeconds * 1000);
-  const cpuPercent = (treeCpuSeconds(process.pid, [server.pid]) - before) / cpuSeconds * 100;
+  await page.waitForTimeout(25000);
+  const cpuPercent = await browserCpuPercent(page);
 
   const figures = await page.evaluate(() => Module.vornFigures);
   const device = await page.evaluate(() => Module.vornFigures.device);
@@ -116,7 +128,8 @@ try {
               `(start screen at ${(startShownMs / 1000).toFixed(2)} s, click to title ` +
               `${((titleMs - clickedMs) / 1000).toFixed(2)} s; goal: under 1 s)`);
   console.log(`browser CPU at the menu after the tune: ${cpuPercent.toFixed(1)} % of one core ` +
-              `(all chromium processes, ${cpuSeconds} s; goal: under 3 %)`);
+              `(all chromium processes, ${cpuSeconds} s; goal: under 3 %); with only the ` +
+              `page's icon open: ${baselinePercent.toFixed(1)} %`);
   console.log(`audio: key-on to the speakers ${audio}; the browser's own part: ${device}`);
 } finally {
   await browser.close();

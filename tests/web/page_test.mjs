@@ -19,7 +19,8 @@ import { createRequire } from 'node:module';
 import { readPng } from './png.mjs';
 import { startServer } from './serve_page.mjs';
 
-const [pageDir, serverJs, nativeVorn, dataDir, workDir, npmDir] = process.argv.slice(2);
+const [pageDir, serverJs, nativeArgument, dataDir, workDir, npmDir] = process.argv.slice(2);
+const nativeVorn = path.resolve(nativeArgument);
 const { chromium } = createRequire(path.resolve(npmDir, 'package.json'))('playwright-core');
 const player = 'Webby';
 const timeout = 20000;
@@ -136,7 +137,7 @@ function nativeRankings(hscPath) {
                                      path.resolve(dataDir), '--save-dir', '.'],
                         { cwd: dir, encoding: 'utf8' });
   if (run.status !== 0) {
-    fail(`the native rankings run failed: ${run.stderr}`);
+    fail(`the native rankings run failed (${run.status ?? run.signal}): ${run.stderr}`);
   }
   return readPng(path.join(dir, 'tables.png')).rgba;
 }

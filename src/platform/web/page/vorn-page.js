@@ -39,6 +39,7 @@
   // --- Screens over the canvas: loading, start, play again, errors --------------------
   function showOverlay(text, kind, onClick) {
     overlay.textContent = text;
+    overlay.title = text;
     overlay.className = kind;
     overlay.hidden = false;
     overlay.onclick = onClick || null;
@@ -286,7 +287,8 @@
     }
   }
 
-  // How long after the clock time of its newest sample a buffer reaches the speakers.
+  // How long after the clock time of its newest sample a buffer reaches the speakers. The
+  // output timestamp pairs the context time now at the speakers with the page's clock.
   function noteAudioLag(playbackTime) {
     if (!audio.context.getOutputTimestamp || figures.audioLagMs.length >= 2000) {
       return;
@@ -296,10 +298,9 @@
       return;
     }
     const playsAtMs = stamp.performanceTime + (playbackTime - stamp.contextTime) * 1000;
-    const outputMs = (audio.context.outputLatency || 0) * 1000;
+    figures.audioLagMs.push(playsAtMs - performance.now());
     figures.device = `base ${(audio.context.baseLatency * 1000).toFixed(1)} ms, output ` +
-                     `${outputMs.toFixed(1)} ms`;
-    figures.audioLagMs.push(playsAtMs + outputMs - performance.now());
+                     `${((audio.context.outputLatency || 0) * 1000).toFixed(1)} ms`;
   }
 
   // --- Files: the strips come with the page, vorn.hsc lives in IndexedDB -----------------

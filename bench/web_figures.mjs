@@ -114,12 +114,16 @@ try {
   const cpuPercent = await browserCpuPercent(page);
 
   const figures = await page.evaluate(() => Module.vornFigures);
-  const device = await page.evaluate(() => Module.vornFigures.device);
+  const outputMs = await page.evaluate(() => Module.vornPage.outputLatencyMs());
   const spanMs = 512 / 49716 * 1000;
   const lag = figures.audioLagMs.slice(-200);
+  // The desktop's figure ends where the samples enter the device's buffer; the browser's
+  // output latency is what the device and the system's sound server add after that.
   const audio = lag.length > 0
       ? `${(median(lag) + spanMs).toFixed(1)} ms (${(Math.min(...lag) + spanMs).toFixed(1)} to ` +
-        `${(Math.max(...lag) + spanMs).toFixed(1)})`
+        `${(Math.max(...lag) + spanMs).toFixed(1)}), of which the output device ` +
+        `${outputMs.toFixed(1)} ms: ${(median(lag) + spanMs - outputMs).toFixed(1)} ms up to ` +
+        'the device, as the desktop figure counts'
       : 'not measured (no audio output)';
 
   console.log(`first visit: ${(bytes / 1024).toFixed(0)} KB transferred, ` +
@@ -130,7 +134,7 @@ try {
   console.log(`browser CPU at the menu after the tune: ${cpuPercent.toFixed(1)} % of one core ` +
               `(all chromium processes, ${cpuSeconds} s; goal: under 3 %); with only the ` +
               `page's icon open: ${baselinePercent.toFixed(1)} %`);
-  console.log(`audio: key-on to the speakers ${audio}; the browser's own part: ${device}`);
+  console.log(`audio: key-on to the speakers ${audio} (goal: no more than the desktop)`);
 } finally {
   await browser.close();
   server.kill();

@@ -207,6 +207,7 @@
       wakeAudio();
     },
     startAudio,
+    outputLatencyMs: () => (audio && audio.context.outputLatency || 0) * 1000,
     download: (path, name, type) => offerDownload(FS.readFile(path), name, type),
   };
 
@@ -299,8 +300,6 @@
     }
     const playsAtMs = stamp.performanceTime + (playbackTime - stamp.contextTime) * 1000;
     figures.audioLagMs.push(playsAtMs - performance.now());
-    figures.device = `base ${(audio.context.baseLatency * 1000).toFixed(1)} ms, output ` +
-                     `${((audio.context.outputLatency || 0) * 1000).toFixed(1)} ms`;
   }
 
   // --- Files: the strips come with the page, vorn.hsc lives in IndexedDB -----------------

@@ -53,6 +53,7 @@ enum EventKind : int { noEvent = 0, keyEvent = 1, textEvent = 2, moveEvent = 3, 
 
 // The browser gets a turn at least this often, even while the game never idles.
 constexpr int64_t longestBusyNs = 16'000'000;
+constexpr int64_t timerSlackNs = 1'000'000;
 // The samples trail the clock by this much at the most before the player skips ahead, or
 // run ahead of it this far before it stretches; a late audio callback is no reason.
 constexpr int64_t audioDriftToleranceNs = 10'000'000;
@@ -147,7 +148,9 @@ void WebPlatform::pumpBackend(std::optional<IdleLoop> idle) {
 // an event ends the wait early.
 void WebPlatform::yieldToBrowser(int64_t forNs) {
     drawIfChanged();
-    vornJsWait(static_cast<double>(forNs) / 1e6);
+    // Browser timers may fire a little early; a wake before the tick would only sleep again.
+    const int64_t wholeMs = forNs > 0 ? (forNs + timerSlackNs + 999'999) / 1'000'000 : 0;
+    vornJsWait(static_cast<double>(wholeMs));
     lastYieldNs_ = backendNowNs();
 }
 

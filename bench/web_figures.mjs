@@ -4,6 +4,7 @@
 //
 // Usage: node web_figures.mjs PAGE_DIR SERVER_JS NPM_DIR [SECONDS]   (run by web_report.sh)
 import fs from 'node:fs';
+import os from 'node:os';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { startServer } from '../tests/web/serve_page.mjs';
@@ -66,14 +67,26 @@ async function browserCpuPercent(page) {
   return (treeCpuSeconds(process.pid, [server.pid]) - before) / cpuSeconds * 100;
 }
 
-try {
-  // What headless chromium costs with any page of this server open: the page's icon alone.
-  const idleContext = await browser.newContext();
-  const idlePage = await idleContext.newPage();
-  await idlePage.goto(url + 'icon.png');
+// What chromium costs with a one-line HTML page open, served the same way.
+async function idlePagePercent() {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'vorn-idle-'));
+  fs.writeFileSync(path.join(folder, 'index.html'), '<!doctype html><p>idle</p>\n');
+  const idle = await startServer(serverJs, folder);
+  const context = await browser.newContext();
+  const idlePage = await context.newPage();
+  await idlePage.goto(idle.url);
   await idlePage.waitForTimeout(3000);
-  const baselinePercent = await browserCpuPercent(idlePage);
-  await idleContext.close();
+  const before = treeCpuSeconds(process.pid, [server.pid, idle.server.pid]);
+  await idlePage.waitForTimeout(cpuSeconds * 1000);
+  const used = treeCpuSeconds(process.pid, [server.pid, idle.server.pid]) - before;
+  await context.close();
+  idle.server.kill();
+  fs.rmSync(folder, { recursive: true, force: true });
+  return used / cpuSeconds * 100;
+}
+
+try {
+  const baselinePercent = await idlePagePercent();
 
   const page = await (await browser.newContext({ viewport: { width: 680, height: 520 } })).newPage();
   const transfers = [];
@@ -132,8 +145,8 @@ try {
               `(start screen at ${(startShownMs / 1000).toFixed(2)} s, click to title ` +
               `${((titleMs - clickedMs) / 1000).toFixed(2)} s; goal: under 1 s)`);
   console.log(`browser CPU at the menu after the tune: ${cpuPercent.toFixed(1)} % of one core ` +
-              `(all chromium processes, ${cpuSeconds} s; goal: under 3 %); with only the ` +
-              `page's icon open: ${baselinePercent.toFixed(1)} %`);
+              `(all chromium processes, ${cpuSeconds} s; goal: under 3 %); with a one-line ` +
+              `HTML page instead: ${baselinePercent.toFixed(1)} %`);
   console.log(`audio: key-on to the speakers ${audio} (goal: no more than the desktop)`);
 } finally {
   await browser.close();

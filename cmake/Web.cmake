@@ -35,8 +35,11 @@ set(host_outputs ${VORN_FONT_SOURCE} ${VORN_HOST_VORN})
 foreach(n 11 12 13 14 21 22 23 24 31 32 33 34)
     list(APPEND host_outputs ${VORN_DATA_DIR}/vorn_${n}.dat)
 endforeach()
+# The native build runs as a build of its own, outside this one's job server.
 add_custom_target(vorn_host_outputs
-    COMMAND ${CMAKE_COMMAND} --build ${VORN_HOST_BUILD_DIR} --target vorn_font vorn_pictures vorn_icon vorn
+    COMMAND ${CMAKE_COMMAND} -E env --unset=MAKEFLAGS --unset=MFLAGS
+            ${CMAKE_COMMAND} --build ${VORN_HOST_BUILD_DIR} --parallel 2
+            --target vorn_font vorn_pictures vorn_icon vorn
     BYPRODUCTS ${host_outputs}
     COMMENT "Bringing the native font, pictures and vorn up to date"
     USES_TERMINAL)
@@ -60,7 +63,7 @@ target_include_directories(vorn_web_adplug PRIVATE ${adplug_tree}/src)
 # --- The game and the shared platform, as the desktop compiles them ----------------------
 file(GLOB_RECURSE web_common_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
 list(FILTER web_common_sources EXCLUDE REGEX
-     "/src/(analyze|platform/sdl|platform/web)/|/src/app/main\\.cpp$|/src/platform/ImageFile\\.cpp$")
+     "/src/(analyze|app/web|platform/sdl|platform/web)/|/src/app/main\\.cpp$|/src/platform/ImageFile\\.cpp$")
 add_library(vorn_web_common STATIC ${web_common_sources} ${VORN_FONT_SOURCE}
             ${CMAKE_SOURCE_DIR}/src/platform/web/StoredPng.cpp)
 add_dependencies(vorn_web_common vorn_host_outputs)

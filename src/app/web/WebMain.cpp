@@ -1,9 +1,10 @@
 // The page's entry points: play one run of the game in the browser, and what the page asks.
 // SPDX-License-Identifier: GPL-2.0-or-later
 //
-// This is the browser build's main (it stands where app/main.cpp stands for the desktop):
-// the page's script calls `vorn_play` after the start screen's click and again for every
-// "play again", and shows its status and `vorn_last_error` when it returns.
+// The browser build's main, beside the desktop's app/main.cpp and like it above every other
+// layer (the native build does not compile this folder). The page's script calls
+// `vorn_play` after the start screen's click and again for every "play again", and shows
+// its status and `vorn_last_error` when it returns.
 #include <emscripten.h>
 
 #include <exception>

@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include "platform/ImageFile.h"
@@ -17,10 +16,6 @@
 namespace vorn {
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 using Bytes = std::vector<uint8_t>;
 
@@ -124,26 +119,13 @@ Bytes encodePng(std::span<const uint32_t> argb, int width, int height) {
 
 std::string writePng(const std::filesystem::path& path, std::span<const uint32_t> argb, int width,
                      int height, FileCreation creation) {
-    // "x" creates the file only when no file of that name exists, in one step.
-    const char* mode = creation == FileCreation::newFileOnly ? "wbx" : "wb";
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), mode));
-    if (!file) {
-        return "cannot create " + path.string() + ": " + std::strerror(errno);
-    }
-    const Bytes png = encodePng(argb, width, height);
-    std::string fault;
-    if (std::fwrite(png.data(), 1, png.size(), file.get()) != png.size() ||
-        std::fflush(file.get()) != 0) {
-        fault = "cannot write " + path.string() + ": " + std::strerror(errno);
-    }
-    if (std::fclose(file.release()) != 0 && fault.empty()) {
-        fault = "cannot write " + path.string() + ": " + std::strerror(errno);
-    }
-    if (!fault.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
-    }
-    return fault;
+    return writeFileWith(path, creation, [&](std::FILE* file) -> std::string {
+        const Bytes png = encodePng(argb, width, height);
+        if (std::fwrite(png.data(), 1, png.size(), file) != png.size()) {
+            return "cannot write " + path.string() + ": " + std::strerror(errno);
+        }
+        return {};
+    });
 }
 
 }  // namespace vorn

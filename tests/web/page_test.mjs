@@ -9,8 +9,10 @@
 // canvas shows, and a second tab must refuse to start. The match is then played out (a
 // player enters the rankings only through a finished match, on the desktop too) and F4
 // ends the run. After a reload the rankings shown must be the player's vorn.hsc, pixel for
-// pixel as the native game shows the same file. No console error may appear. Last, in a
-// fresh browser profile, a damaged picture strip must show the native game's message. With VORN_SCREENSHOT_DIR set, the board
+// pixel as the native game shows the same file. No console error may appear. In fresh
+// browser profiles, last: on a touch screen a tap on the name field opens the on-screen
+// keyboard, whose text becomes the name, and a tap on a cell places the stone there; and a
+// damaged picture strip shows the native game's message. With VORN_SCREENSHOT_DIR set, the board
 // is saved there as browser.png.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -294,6 +296,44 @@ function nativeStripMessage(name, bytes) {
   return line.slice(line.indexOf(name));
 }
 
+async function tapScreen(page, x, y) {
+  const point = await pagePoint(page, x, y);
+  await page.touchscreen.tap(point.x, point.y);
+}
+
+async function checkTouch(browser, url) {
+  const context = await browser.newContext({ viewport: { width: 680, height: 520 },
+                                             hasTouch: true, isMobile: true });
+  const page = await context.newPage();
+  await page.goto(url);
+  await page.waitForSelector('#overlay.start', { timeout });
+  await page.tap('#overlay');
+  await waitForPhase(page, 'Menu');
+  await page.keyboard.press('Escape');
+  await page.waitForTimeout(1000);
+  await tapScreen(page, 315, 215);  // the name field
+  if (!(await page.evaluate(() => document.activeElement.id === 'keyboard'))) {
+    fail('a tap on the name field did not open the on-screen keyboard');
+  }
+  for (const letter of 'Tapper') {
+    await page.keyboard.insertText(letter);  // as an on-screen keyboard types: text only
+    await page.waitForTimeout(150);
+  }
+  await page.keyboard.press('Enter');
+  await waitForPhase(page, 'HumanInput');
+  await page.waitForTimeout(400);
+  const empty = await canvasPixels(page);
+  const count = await phaseCount(page);
+  await tapScreen(page, 311, 230);  // cell (16, 12)
+  await waitForPhase(page, 'HumanInput', count);
+  await page.waitForTimeout(300);
+  const human = changedCells(empty, await canvasPixels(page)).find((c) => c.x === 16 && c.y === 12);
+  if (!human || !(human.colour.b > 100 && human.colour.b > human.colour.r + 40)) {
+    fail('a tap on cell (16, 12) placed no blue stone there');
+  }
+  await context.close();
+}
+
 async function checkDamagedStrip(browser, url) {
   const context = await browser.newContext({ viewport: { width: 680, height: 520 } });
   const page = await context.newPage();
@@ -337,12 +377,13 @@ try {
   await page.keyboard.press('F4');
   await page.waitForSelector('#overlay.again', { timeout });
   await checkRankingsAfterReload(page);
+  await checkTouch(browser, url);
   await checkDamagedStrip(browser, url);
   if (errors.length > 0) {
     fail(`the console showed errors:\n  ${errors.join('\n  ')}`);
   }
-  console.log('page: played, saved, reloaded, showed the rankings and a damaged strip\'s ' +
-              'message, with no console error');
+  console.log('page: played, saved, reloaded, showed the rankings, took taps and on-screen ' +
+              'typing, and showed a damaged strip\'s message, with no console error');
 } catch (error) {
   const phase = page ? await currentPhase(page).catch(() => '?') : '?';
   console.error(`page test failed in phase ${phase}: ${error.message}`);

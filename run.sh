@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds vorn in Release and starts it; arguments go to vorn.
+# With --web: builds the browser page into build/web/ and serves it on 127.0.0.1:8000.
 # SPDX-License-Identifier: GPL-2.0-or-later
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/.ci/common.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/.ci/web.sh"
 
 install_missing_packages
 cd "$vorn_root" || die "cannot enter $vorn_root"
+if [ "${1:-}" = "--web" ]; then
+    build_web
+    echo "==> open http://127.0.0.1:8000/ in a browser"
+    exec node "$vorn_root/tools/web_server.mjs" "$vorn_root/build/web" 8000
+fi
 build_preset release
 cd - >/dev/null || true
 echo "==> starting vorn"

@@ -4,19 +4,12 @@
 
 #include <png.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <memory>
 #include <vector>
 
 namespace vorn {
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 // Encodes the pixels into an open file; returns what went wrong, or an empty string.
 std::string encodePng(std::FILE* file, const std::filesystem::path& path,
@@ -58,21 +51,9 @@ std::string encodePng(std::FILE* file, const std::filesystem::path& path,
 
 std::string writePng(const std::filesystem::path& path, std::span<const uint32_t> argb, int width,
                      int height, FileCreation creation) {
-    // "x" creates the file only when no file of that name exists, in one step.
-    const char* mode = creation == FileCreation::newFileOnly ? "wbx" : "wb";
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), mode));
-    if (!file)
-        return "cannot create " + path.string() + ": " + std::strerror(errno);
-    std::string fault = encodePng(file.get(), path, argb, width, height);
-    if (fault.empty() && std::fflush(file.get()) != 0)
-        fault = "cannot write " + path.string() + ": " + std::strerror(errno);
-    if (std::fclose(file.release()) != 0 && fault.empty())
-        fault = "cannot write " + path.string() + ": " + std::strerror(errno);
-    if (!fault.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
-    }
-    return fault;
+    return writeFileWith(path, creation, [&](std::FILE* file) {
+        return encodePng(file, path, argb, width, height);
+    });
 }
 
 }  // namespace vorn

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -16,5 +18,12 @@ enum class FileCreation { replaceExisting, newFileOnly };
 // `newFileOnly` an existing file of that name is never touched: the call fails instead.
 std::string writePng(const std::filesystem::path& path, std::span<const uint32_t> argb, int width,
                      int height, FileCreation creation = FileCreation::replaceExisting);
+
+// What every image writer shares: creates `path` as `creation` allows, lets `encode` write
+// the content into the open file (returning what went wrong, or an empty string), flushes
+// and closes it. Returns the first fault, or an empty string; a file left half written is
+// removed.
+std::string writeFileWith(const std::filesystem::path& path, FileCreation creation,
+                          const std::function<std::string(std::FILE*)>& encode);
 
 }  // namespace vorn

@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <ctime>
 #include <iostream>
 #include <string_view>
 
 #include "platform/CodePage437.h"
 #include "platform/Frame.h"
+#include "platform/LocalTime.h"
 
 namespace vorn {
 
@@ -174,13 +174,9 @@ SdlPlatform::SdlPlatform(FileLocations files, SdlOptions options)
       sdl_(std::make_unique<Sdl>()),
       options_(options),
       frame_(static_cast<std::size_t>(Screen::width) * Screen::height) {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    startTimeOfDaySeconds_ = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
-    char date[16];
-    std::strftime(date, sizeof date, "%m-%d-%Y", &local);
-    startDate_ = date;
+    const LocalStart start = localStartNow();
+    startTimeOfDaySeconds_ = start.timeOfDaySeconds;
+    startDate_ = start.date;
 
     requireDisplay();
     if (SDL_Init(SDL_INIT_VIDEO) != 0)

@@ -1,0 +1,98 @@
+# The browser build: the same game compiled to WebAssembly with Debian's emscripten.
+# SPDX-License-Identifier: GPL-2.0-or-later
+#
+# Configured by the `web` preset in place of the desktop targets. It makes two programs
+# from the same sources: the page (the game with the browser backend, in VORN_WEB_PAGE_DIR)
+# and the headless runner for node (the program's own main, for tests and figures). SDL,
+# libpng and the system's libadplug exist only for the build machine, so the FM emulators
+# are compiled from Debian's adplug sources, PNG files are written without libpng, and the
+# generators of tools/ come from the native build in VORN_HOST_BUILD_DIR, since they must
+# run on the build machine.
+enable_language(C)
+include(${CMAKE_CURRENT_LIST_DIR}/AdplugSource.cmake)
+
+set(VORN_HOST_BUILD_DIR ${CMAKE_SOURCE_DIR}/build/release CACHE PATH
+    "a configured native build whose generators, pictures and vorn the web build uses")
+set(VORN_WEB_PAGE_DIR ${CMAKE_SOURCE_DIR}/build/web CACHE PATH
+    "where the page's static files are put")
+if(NOT EXISTS ${VORN_HOST_BUILD_DIR}/CMakeCache.txt)
+    message(FATAL_ERROR "the web build takes its generated font and pictures from a native "
+                        "build: configure one first (cmake --preset release), or set "
+                        "VORN_HOST_BUILD_DIR")
+endif()
+
+# Debian's emscripten runs its JavaScript tools with the machine's node, which finds
+# Debian's acorn module only through NODE_PATH.
+set(VORN_NODE_PATH /usr/share/nodejs CACHE PATH "where emscripten's node finds acorn")
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${VORN_NODE_PATH})
+find_program(VORN_NODE node REQUIRED)
+
+# --- What the native build makes for this one ------------------------------------------
+set(VORN_FONT_SOURCE ${VORN_HOST_BUILD_DIR}/generated/Font437.cpp)
+set(VORN_DATA_DIR ${VORN_HOST_BUILD_DIR}/data)
+set(VORN_HOST_VORN ${VORN_HOST_BUILD_DIR}/vorn)
+set(host_outputs ${VORN_FONT_SOURCE} ${VORN_HOST_VORN})
+foreach(n 11 12 13 14 21 22 23 24 31 32 33 34)
+    list(APPEND host_outputs ${VORN_DATA_DIR}/vorn_${n}.dat)
+endforeach()
+# The native build runs as a build of its own, outside this one's job server.
+add_custom_target(vorn_host_outputs
+    COMMAND ${CMAKE_COMMAND} -E env --unset=MAKEFLAGS --unset=MFLAGS
+            ${CMAKE_COMMAND} --build ${VORN_HOST_BUILD_DIR} --parallel 2
+            --target vorn_font vorn_pictures vorn_icon vorn
+    BYPRODUCTS ${host_outputs}
+    COMMENT "Bringing the native font, pictures and vorn up to date"
+    USES_TERMINAL)
+
+# --- The FM emulators, from the adplug source package -----------------------------------
+vorn_adplug_source(adplug_tree)
+set(adplug_include ${CMAKE_BINARY_DIR}/adplug-include)
+# The game includes them as <adplug/...>, as from the installed library.
+foreach(header emuopl.h opl.h fmopl.h nukedopl.h)
+    configure_file(${adplug_tree}/src/${header} ${adplug_include}/adplug/${header} COPYONLY)
+endforeach()
+set(adplug_sources ${adplug_tree}/src/emuopl.cpp ${adplug_tree}/src/fmopl.c
+                   ${adplug_tree}/src/nukedopl.c)
+add_library(vorn_web_adplug STATIC ${adplug_sources})
+# Their code as Debian builds it (-O2, the library's own define); its warnings are not ours.
+target_compile_options(vorn_web_adplug PRIVATE -O2 -w)
+target_compile_definitions(vorn_web_adplug PRIVATE stricmp=strcasecmp)
+target_include_directories(vorn_web_adplug SYSTEM PUBLIC ${adplug_include})
+target_include_directories(vorn_web_adplug PRIVATE ${adplug_tree}/src)
+
+# --- The game and the shared platform, as the desktop compiles them ----------------------
+file(GLOB_RECURSE web_common_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
+list(FILTER web_common_sources EXCLUDE REGEX
+     "/src/(analyze|app/web|platform/sdl|platform/web)/|/src/app/main\\.cpp$|/src/platform/ImageFile\\.cpp$")
+add_library(vorn_web_common STATIC ${web_common_sources} ${VORN_FONT_SOURCE}
+            ${CMAKE_SOURCE_DIR}/src/platform/web/StoredPng.cpp)
+add_dependencies(vorn_web_common vorn_host_outputs)
+target_include_directories(vorn_web_common PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(vorn_web_common PUBLIC vorn_web_adplug)
+target_compile_definitions(vorn_web_common PUBLIC VORN_VERSION="${PROJECT_VERSION}")
+# The game ends phases by throwing (F4, fatal errors): C++ exceptions stay on.
+target_compile_options(vorn_web_common PUBLIC -fexceptions -include
+    ${CMAKE_SOURCE_DIR}/src/platform/web/compat/FloatingFromChars.h)
+target_link_options(vorn_web_common PUBLIC -fexceptions -sALLOW_MEMORY_GROWTH=1)
+
+# --- The headless runner under node ------------------------------------------------------
+# The program's own main; the desktop backend it also offers is a stand-in that refuses.
+add_executable(vorn-node ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
+target_include_directories(vorn-node BEFORE PRIVATE ${CMAKE_SOURCE_DIR}/src/platform/web/node)
+target_compile_definitions(vorn-node PRIVATE VORN_DATA_FROM_BIN="../share/vorn")
+target_link_libraries(vorn-node PRIVATE vorn_web_common)
+# Node alone: the host's files as they are (paths mean what they mean natively), the exit
+# status passed on, and no attempt to fetch the .wasm file as a URL.
+target_link_options(vorn-node PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+
+# --- Figures: Vedez's move timed in the page's WebAssembly (bench/web_report.sh) ---------
+add_executable(vorn-move-time ${CMAKE_SOURCE_DIR}/bench/web/move_time.cpp
+               ${CMAKE_SOURCE_DIR}/src/analyze/PositionFile.cpp)
+target_link_libraries(vorn-move-time PRIVATE vorn_web_common)
+target_link_options(vorn-move-time PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
+                    -sASYNCIFY=1)
+
+include(${CMAKE_SOURCE_DIR}/src/platform/web/page.cmake)
+
+enable_testing()
+add_subdirectory(${CMAKE_SOURCE_DIR}/tests/web ${CMAKE_BINARY_DIR}/tests/web)

@@ -65,8 +65,9 @@ RunPlan drawPlan(std::mt19937_64& rng, int runIndex) {
     plan.toggleSound = uniform(0, 1) < 0.1;
     plan.skipTitleTune = uniform(0, 1) < 0.7;
     plan.playWell = uniform(0, 1) < 0.4;
-    if (uniform(0, 1) < 0.3)
+    if (uniform(0, 1) < 0.3) {
         plan.f4AtSeconds = uniform(0.0, 40.0);
+    }
     const int month = (runIndex / runsPerMonth) % 12 + 1;
     char date[16];
     std::snprintf(date, sizeof date, "%02d-15-2026", month);
@@ -76,8 +77,9 @@ RunPlan drawPlan(std::mt19937_64& rng, int runIndex) {
 
 void reportFault(Totals& totals, int thread, int run, const std::string& text) {
     const int number = ++totals.faults;
-    if (number > faultsShown)
+    if (number > faultsShown) {
         return;
+    }
     const std::lock_guard lock(totals.reportMutex);
     std::cerr << "fault (thread " << thread << ", run " << run << "): " << text << "\n";
 }
@@ -92,10 +94,11 @@ struct PreviousRun {
 void checkNotShortened(const std::filesystem::path& file, PreviousRun& previous, Totals& totals,
                        int thread, int runIndex) {
     const std::uintmax_t bytes = std::filesystem::file_size(file);
-    if (bytes < previous.fileBytes)
+    if (bytes < previous.fileBytes) {
         reportFault(totals, thread, runIndex,
                     "vorn.hsc shrank from " + std::to_string(previous.fileBytes) + " to " +
                         std::to_string(bytes) + " bytes");
+    }
     previous.fileBytes = bytes;
 }
 
@@ -127,19 +130,22 @@ void playOneRun(const Options& options, const std::filesystem::path& saveDir, in
     ++totals.runs;
     {
         const std::lock_guard lock(totals.reportMutex);
-        for (const auto& [ending, count] : record.endings)
+        for (const auto& [ending, count] : record.endings) {
             totals.endings[ending] += count;
+        }
     }
-    if (status != 0 || !platform.failure().empty())
+    if (status != 0 || !platform.failure().empty()) {
         reportFault(totals, thread, runIndex,
                     "exit status " + std::to_string(status) + ": " + platform.failure());
+    }
     try {
         const HighScoreTable table = readHighScoreFile(saveDir / "vorn.hsc");
         checkNotShortened(saveDir / "vorn.hsc", previous, totals, thread, runIndex);
         const bool monthChanged =
             !previous.month.empty() && previous.month != plan.date.substr(0, 2);
-        for (const std::string& fault : checker.check(table, plan, record, monthChanged))
+        for (const std::string& fault : checker.check(table, plan, record, monthChanged)) {
             reportFault(totals, thread, runIndex, fault);
+        }
     } catch (const FatalError& error) {
         reportFault(totals, thread, runIndex, std::string("vorn.hsc unreadable: ") + error.what());
     }
@@ -157,10 +163,12 @@ void soakThread(const Options& options, int thread, Totals& totals) {
     std::mt19937_64 rng(options.seed * 1000 + static_cast<uint64_t>(thread));
     FileChecker checker;
     PreviousRun previous;
-    for (int run = 0; totals.matchesStarted < options.matches; ++run)
+    for (int run = 0; totals.matchesStarted < options.matches; ++run) {
         playOneRun(options, saveDir, thread, run, rng, checker, totals, previous);
-    if (options.keepDir.empty())
+    }
+    if (options.keepDir.empty()) {
         std::filesystem::remove_all(saveDir);
+    }
 }
 
 std::filesystem::path defaultDataDir() {
@@ -173,21 +181,23 @@ bool parseOptions(int argc, char** argv, Options& options) {
     options.dataDir = defaultDataDir();
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
-        if (i + 1 >= argc)
+        if (i + 1 >= argc) {
             return false;
+        }
         const std::string value = argv[++i];
-        if (name == "--matches")
+        if (name == "--matches") {
             options.matches = std::stoi(value);
-        else if (name == "--threads")
+        } else if (name == "--threads") {
             options.threads = std::stoi(value);
-        else if (name == "--seed")
+        } else if (name == "--seed") {
             options.seed = std::stoull(value);
-        else if (name == "--data-dir")
+        } else if (name == "--data-dir") {
             options.dataDir = value;
-        else if (name == "--keep")
+        } else if (name == "--keep") {
             options.keepDir = value;
-        else
+        } else {
             return false;
+        }
     }
     return options.matches > 0 && options.threads > 0;
 }
@@ -212,10 +222,12 @@ int main(int argc, char** argv) {
     Totals totals;
     const auto start = std::chrono::steady_clock::now();
     std::vector<std::thread> threads;
-    for (int t = 0; t < options.threads; ++t)
+    for (int t = 0; t < options.threads; ++t) {
         threads.emplace_back(soakThread, std::cref(options), t, std::ref(totals));
-    for (std::thread& thread : threads)
+    }
+    for (std::thread& thread : threads) {
         thread.join();
+    }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
@@ -224,8 +236,9 @@ int main(int argc, char** argv) {
     std::printf("program runs:    %d (%d with an F4 press)\n", totals.runs.load(),
                 totals.runsWithF4.load());
     std::printf("endings:        ");
-    for (const auto& [ending, count] : totals.endings)
+    for (const auto& [ending, count] : totals.endings) {
         std::printf(" %s %d", ending.c_str(), count);
+    }
     std::printf("\n");
     std::printf("faults found:    %d\n", totals.faults.load());
     std::printf("time taken:      %.1f s on %d threads (%.1f ms per match)\n", seconds,

@@ -18,8 +18,9 @@ namespace vorn::soak {
 // when there are only three): take it out and the rest must give the score back.
 inline bool hasValidCheckDigit(int32_t score) {
     const std::string digits = std::to_string(score);
-    if (score < 1000)
+    if (score < 1000) {
         return false;
+    }
     std::string without = digits;
     without.erase(3, 1);
     return withCheckDigit(static_cast<int32_t>(std::stol(without))) == score;
@@ -43,17 +44,20 @@ private:
     void fault(const std::string& text) { faults_.push_back(text); }
 
     void checkHeader(const HighScoreTable& table, const RunPlan& plan) {
-        if (table.soundSetting != 1 && table.soundSetting != 2)
+        if (table.soundSetting != 1 && table.soundSetting != 2) {
             fault("sound setting " + std::to_string(table.soundSetting));
-        if (table.storedMonth != plan.date.substr(0, 2))
+        }
+        if (table.storedMonth != plan.date.substr(0, 2)) {
             fault("stored month '" + table.storedMonth + "' in a run of " + plan.date);
+        }
     }
 
     void checkFlags(const HighScoreTable& table) {
         for (int position = 0; position < 20; ++position) {
             const int32_t flag = checkFlag(table, position);
-            if (flag != 0 && flag != 1)
+            if (flag != 0 && flag != 1) {
                 fault("check flag " + std::to_string(position) + " is " + std::to_string(flag));
+            }
         }
     }
 
@@ -68,20 +72,26 @@ private:
                 emptySeen = true;
                 continue;
             }
-            if (emptySeen)
+            if (emptySeen) {
                 fault(where + " follows an empty row");
-            if (!names.insert(row.name).second)
+            }
+            if (!names.insert(row.name).second) {
                 fault(where + ": '" + row.name + "' stands twice");
-            if (row.name.size() > 20)
+            }
+            if (row.name.size() > 20) {
                 fault(where + ": name longer than 20");
-            if (row.savedLevel < 2 || row.savedLevel > 4)
+            }
+            if (row.savedLevel < 2 || row.savedLevel > 4) {
                 fault(where + ": saved level " + std::to_string(row.savedLevel));
-            if (!hasValidCheckDigit(row.bestScore))
+            }
+            if (!hasValidCheckDigit(row.bestScore)) {
                 fault(where + ": best score " + std::to_string(row.bestScore) +
                       " fails its check digit");
+            }
             if (i > 1 && !table.row(i - 1).name.empty() &&
-                table.row(i - 1).bestScore < row.bestScore)
+                table.row(i - 1).bestScore < row.bestScore) {
                 fault(where + ": out of order");
+            }
         }
     }
 
@@ -94,28 +104,34 @@ private:
                 emptySeen = true;
                 continue;
             }
-            if (emptySeen)
+            if (emptySeen) {
                 fault(where + " follows an empty row");
-            if (!hasValidCheckDigit(row.monthScore))
+            }
+            if (!hasValidCheckDigit(row.monthScore)) {
                 fault(where + ": score " + std::to_string(row.monthScore) +
                       " fails its check digit");
-            if (i > 1 && table.row(i - 1).monthScore < row.monthScore)
+            }
+            if (i > 1 && table.row(i - 1).monthScore < row.monthScore) {
                 fault(where + ": out of order");
+            }
         }
     }
 
     static bool monthlyHolds(const HighScoreTable& table, const ScoredMatch& match) {
         for (int i = 1; i <= 10; ++i) {
-            if (table.row(i).monthName == match.name && table.row(i).monthScore == match.finalScore)
+            if (table.row(i).monthName == match.name &&
+                table.row(i).monthScore == match.finalScore) {
                 return true;
+            }
         }
         return false;
     }
 
     static const HighScoreEntry* playerRow(const HighScoreTable& table, const std::string& name) {
         for (int i = 1; i <= 10; ++i) {
-            if (table.row(i).name == name)
+            if (table.row(i).name == name) {
                 return &table.row(i);
+            }
         }
         return nullptr;
     }
@@ -127,22 +143,27 @@ private:
             const std::string what =
                 "the result " + std::to_string(match.finalScore) + " of '" + match.name + "'";
             if (!monthlyHolds(table, match) &&
-                (last.monthName.empty() || last.monthScore < match.finalScore))
+                (last.monthName.empty() || last.monthScore < match.finalScore)) {
                 fault(what + " is missing from the monthly ranking");
-            if (!match.playerRanked)
+            }
+            if (!match.playerRanked) {
                 continue;
+            }
             const HighScoreEntry* row = playerRow(table, match.name);
             if (row ? row->bestScore < match.finalScore
-                    : last.name.empty() || last.bestScore < match.finalScore)
+                    : last.name.empty() || last.bestScore < match.finalScore) {
                 fault(what + " is missing from the player ranking");
+            }
         }
         if (monthChanged) {
             int entries = 0;
-            for (int i = 1; i <= 10; ++i)
+            for (int i = 1; i <= 10; ++i) {
                 entries += table.row(i).monthName.empty() ? 0 : 1;
-            if (entries > static_cast<int>(run.scored.size()))
+            }
+            if (entries > static_cast<int>(run.scored.size())) {
                 fault("the monthly ranking of a new month holds " + std::to_string(entries) +
                       " results after " + std::to_string(run.scored.size()) + " matches");
+            }
         }
     }
 

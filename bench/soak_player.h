@@ -75,10 +75,12 @@ public:
         menuReady_ = false;
         typed_ = 0;
         levelClicks_ = 0;
-        if (phase_ == "MatchSetup")
+        if (phase_ == "MatchSetup") {
             ++record_.matchesStarted;
-        if (phase_ == "NextChoice")
+        }
+        if (phase_ == "NextChoice") {
             markPlayerRanked();
+        }
         HeadlessPlatform::notePhase(phaseName);
     }
 
@@ -86,10 +88,11 @@ protected:
     void pumpBackend(std::optional<IdleLoop> idle) override {
         act(monotonicNs());
         HeadlessPlatform::pumpBackend(idle);
-        if (monotonicNs() > nsFromSeconds(longestRunSeconds))
+        if (monotonicNs() > nsFromSeconds(longestRunSeconds)) {
             throw ScriptFailure("the run still went on after " +
                                 std::to_string(static_cast<int>(longestRunSeconds)) +
                                 " virtual seconds, in phase " + phase_);
+        }
     }
 
 private:
@@ -99,8 +102,9 @@ private:
     static constexpr Key f4Key{0, scan::F4};
 
     double firstActionDelaySeconds() {
-        if (phase_ == "HumanInput")
+        if (phase_ == "HumanInput") {
             return 0.35 + uniform(0.0, 0.3);  // after the redraw pause
+        }
         return 0.3;
     }
     double uniform(double low, double high) {
@@ -112,14 +116,18 @@ private:
     }
 
     void noteTrace(std::string_view line) {
-        if (line.starts_with("fm "))
+        if (line.starts_with("fm ")) {
             return;
-        if (line == "menu ready")
+        }
+        if (line == "menu ready") {
             menuReady_ = true;
-        if (line.starts_with("score "))
+        }
+        if (line.starts_with("score ")) {
             noteScore(line);
-        if (line.starts_with("end "))
+        }
+        if (line.starts_with("end ")) {
             ++record_.endings[std::string(line.substr(4))];
+        }
     }
 
     // "score points runningScore finalScore"
@@ -133,8 +141,9 @@ private:
     }
 
     void markPlayerRanked() {
-        if (!record_.scored.empty())
+        if (!record_.scored.empty()) {
             record_.scored.back().playerRanked = true;
+        }
     }
 
     // --- Hands --------------------------------------------------------------------------
@@ -153,16 +162,18 @@ private:
     void act(int64_t nowNs) {
         releaseWhenDue(nowNs);
         pressF4WhenDue(nowNs);
-        if (!game_ || releaseAtNs_ || nowNs < nextActionNs_)
+        if (!game_ || releaseAtNs_ || nowNs < nextActionNs_) {
             return;
-        if (phase_ == "Menu")
+        }
+        if (phase_ == "Menu") {
             actInMenu(nowNs);
-        else if (phase_ == "HumanInput")
+        } else if (phase_ == "HumanInput") {
             clickACell(nowNs);
-        else if (phase_ == "MatchEnd" || phase_ == "Scoring")
+        } else if (phase_ == "MatchEnd" || phase_ == "Scoring") {
             acknowledge(nowNs);
-        else if (phase_ == "NextChoice")
+        } else if (phase_ == "NextChoice") {
             chooseWhatNext(nowNs);
+        }
     }
 
     void pressF4WhenDue(int64_t nowNs) {
@@ -207,8 +218,9 @@ private:
         std::vector<BoardCell> cells;
         for (int x = 1; x <= Board::columns; ++x) {
             for (int y = 1; y <= Board::rows; ++y) {
-                if ((game_->board.at(x, y) == CellEmpty) == empty)
+                if ((game_->board.at(x, y) == CellEmpty) == empty) {
                     cells.push_back({x, y});
+                }
             }
         }
         return cells;
@@ -218,8 +230,9 @@ private:
     std::optional<BoardCell> wellPlayedCell() {
         const MatchState& real = game_->match;
         if (!Board::onBoard(real.lastX, real.lastY) ||
-            game_->board.at(real.lastX, real.lastY) != CellComputer)
+            game_->board.at(real.lastX, real.lastY) != CellComputer) {
             return std::nullopt;
+        }
         Board swapped = game_->board;
         for (int x = 1; x <= Board::columns; ++x) {
             for (int y = 1; y <= Board::rows; ++y) {
@@ -235,10 +248,12 @@ private:
         OpponentState opponent;
         const auto random = [this] { return uniform(0.0, 1.0); };
         if (chooseComputerMove(swapped, match, opponent, 2, random, real.lastX, real.lastY) !=
-            ComputerMoveResult::StonePlaced)
+            ComputerMoveResult::StonePlaced) {
             return std::nullopt;
-        if (game_->board.at(match.lastX, match.lastY) != CellEmpty)
+        }
+        if (game_->board.at(match.lastX, match.lastY) != CellEmpty) {
             return std::nullopt;
+        }
         return BoardCell{match.lastX, match.lastY};
     }
 
@@ -251,14 +266,17 @@ private:
         const std::vector<BoardCell> empty = cellsHolding(true);
         const std::vector<BoardCell> taken = cellsHolding(false);
         std::optional<BoardCell> cell;
-        if (!taken.empty() && chance(0.05))
+        if (!taken.empty() && chance(0.05)) {
             cell = randomCell(taken);
-        else if (plan_.playWell)
+        } else if (plan_.playWell) {
             cell = wellPlayedCell();
-        if (!cell && !empty.empty())
+        }
+        if (!cell && !empty.empty()) {
             cell = randomCell(empty);
-        if (!cell)
+        }
+        if (!cell) {
             return;
+        }
         press(cellCentre(*cell).x, cellCentre(*cell).y, nowNs);
         waitBeforeNextAction(nowNs, 1.0);
     }
@@ -271,12 +289,13 @@ private:
     // Quit, back to the menu, or the next match at once.
     void chooseWhatNext(int64_t nowNs) {
         const double pick = uniform(0.0, 1.0);
-        if (pick < 0.55)
+        if (pick < 0.55) {
             press(580, 370, nowNs);
-        else if (pick < 0.85)
+        } else if (pick < 0.85) {
             onKeyPressed(spaceKey);
-        else
+        } else {
             press(580, 145, nowNs);
+        }
         waitBeforeNextAction(nowNs, 2.0);
     }
 

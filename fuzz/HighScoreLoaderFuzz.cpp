@@ -28,8 +28,9 @@ void writeBytes(std::span<const uint8_t> bytes) {
     std::ofstream out(fuzzedFile(), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
-    if (!out)
+    if (!out) {
         std::abort();
+    }
 }
 
 // The file layer must give the same answer as the codec on the same bytes.
@@ -47,10 +48,12 @@ void checkSaveAndReload(const vorn::HighScoreTable& table, std::span<const uint8
     // A save over the old content keeps its length and its bytes beyond the values.
     const std::vector<uint8_t> saved =
         vorn::encodeHighScoreTable(table, std::vector<uint8_t>(bytes.begin(), bytes.end()));
-    if (saved.size() < bytes.size() || vorn::decodeHighScoreTable(saved) != expected)
+    if (saved.size() < bytes.size() || vorn::decodeHighScoreTable(saved) != expected) {
         std::abort();
-    if (vorn::decodeHighScoreTable(vorn::encodeHighScoreTable(table)) != expected)
+    }
+    if (vorn::decodeHighScoreTable(vorn::encodeHighScoreTable(table)) != expected) {
         std::abort();
+    }
 }
 
 }  // namespace
@@ -62,9 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         decoded = vorn::decodeHighScoreTable(bytes);
     } catch (const vorn::HighScoreFormatError&) {
     }
-    if (readThroughFile(bytes) != decoded)
+    if (readThroughFile(bytes) != decoded) {
         std::abort();
-    if (decoded)
+    }
+    if (decoded) {
         checkSaveAndReload(*decoded, bytes);
+    }
     return 0;
 }

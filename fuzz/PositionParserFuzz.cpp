@@ -16,13 +16,15 @@ namespace {
 // An opening reply draws until it hits a free cell near the human's stone, which a fixed
 // sequence need not do; the other moves are what a position file is for.
 void runComputerMove(vorn::Position& position) {
-    if (vorn::isOpeningReplyTurn(position.match))
+    if (vorn::isOpeningReplyTurn(position.match)) {
         return;
+    }
     vorn::Random generator;
     generator.seed(position.seed.value_or(0));
     std::function<double()> random = [&generator] { return generator.next(); };
-    if (position.constantRandom)
+    if (position.constantRandom) {
         random = [value = *position.constantRandom] { return value; };
+    }
     vorn::chooseComputerMove(position.board, position.match, position.opponent, position.level,
                              random, position.humanX, position.humanY, {});
 }
@@ -35,8 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         vorn::Position position = vorn::readPosition(file);
         runComputerMove(position);
     } catch (const vorn::PositionError& error) {
-        if (error.lineNumber() < 1)
+        if (error.lineNumber() < 1) {
             std::abort();
+        }
     }
     return 0;
 }

@@ -19,8 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // The loader promised a block that covers its own size header; the lowest strip
         // also shows that a block taller than its place is clipped at the screen's edge.
         const int lowestStripTop = vorn::stripHeightRows * (vorn::stripsPerPicture - 1);
-        if (!screen.blitImage(0, lowestStripTop, block))
+        if (!screen.blitImage(0, lowestStripTop, block)) {
             std::abort();
+        }
     } catch (const vorn::FatalError&) {
         // A refused file is the expected answer to most inputs.
     }

@@ -21,34 +21,40 @@ namespace {
 using Glyph = std::array<uint8_t, 16>;
 
 int hexValue(char c) {
-    if (c >= '0' && c <= '9')
+    if (c >= '0' && c <= '9') {
         return c - '0';
-    if (c >= 'A' && c <= 'F')
+    }
+    if (c >= 'A' && c <= 'F') {
         return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
+    }
+    if (c >= 'a' && c <= 'f') {
         return c - 'a' + 10;
+    }
     return -1;
 }
 
 // Parses "XXXX:HEX" into a glyph; false for lines that are not 8 or 16 pixels wide.
 bool parseGlyph(const std::string& bits, Glyph& glyph) {
     const bool wide = bits.size() == 64;
-    if (bits.size() != 32 && !wide)
+    if (bits.size() != 32 && !wide) {
         return false;
+    }
     const std::size_t bytesPerRow = wide ? 2 : 1;
     for (std::size_t row = 0; row < 16; ++row) {
         unsigned value = 0;
         for (std::size_t i = 0; i < bytesPerRow * 2; ++i) {
             const int digit = hexValue(bits[row * bytesPerRow * 2 + i]);
-            if (digit < 0)
+            if (digit < 0) {
                 return false;
+            }
             value = value * 16 + static_cast<unsigned>(digit);
         }
         if (wide) {
             unsigned narrow = 0;
             for (int column = 0; column < 8; ++column) {
-                if (value & (0xC000u >> (2 * column)))
+                if (value & (0xC000u >> (2 * column))) {
                     narrow |= 0x80u >> column;
+                }
             }
             value = narrow;
         }
@@ -59,13 +65,15 @@ bool parseGlyph(const std::string& bits, Glyph& glyph) {
 
 // The hexadecimal code point before the colon; nullopt for anything else.
 std::optional<char32_t> parseCodePoint(const std::string& text) {
-    if (text.empty() || text.size() > 6)
+    if (text.empty() || text.size() > 6) {
         return std::nullopt;
+    }
     char32_t value = 0;
     for (const char c : text) {
         const int digit = hexValue(c);
-        if (digit < 0)
+        if (digit < 0) {
             return std::nullopt;
+        }
         value = value * 16 + static_cast<char32_t>(digit);
     }
     return value;
@@ -79,8 +87,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::map<char32_t, uint8_t> wanted;
-    for (int c = 1; c < 256; ++c)
+    for (int c = 1; c < 256; ++c) {
         wanted[vorn::cp437ToUnicode[static_cast<std::size_t>(c)]] = static_cast<uint8_t>(c);
+    }
 
     std::ifstream in(argv[1]);
     if (!in) {
@@ -93,14 +102,17 @@ int main(int argc, char** argv) {
     std::string line;
     while (std::getline(in, line)) {
         const auto colon = line.find(':');
-        if (colon == std::string::npos)
+        if (colon == std::string::npos) {
             continue;
+        }
         const auto codePoint = parseCodePoint(line.substr(0, colon));
-        if (!codePoint)
+        if (!codePoint) {
             continue;
+        }
         const auto it = wanted.find(*codePoint);
-        if (it == wanted.end())
+        if (it == wanted.end()) {
             continue;
+        }
         Glyph glyph{};
         if (parseGlyph(line.substr(colon + 1), glyph)) {
             font[it->second] = glyph;

@@ -30,8 +30,9 @@ constexpr int badCommandLineStatus = 2;
 std::filesystem::path executableDir(const char* argv0) {
     std::error_code error;
     const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error)
+    if (!error) {
         return self.parent_path();
+    }
     return std::filesystem::absolute(argv0, error).parent_path();
 }
 
@@ -78,19 +79,22 @@ FileLocations fileLocations(const CommandLine& options, const char* argv0) {
     // The build tree keeps the pictures beside the program; an install, where the build
     // put its data directory relative to its program directory.
     files.dataDirs = {exeDir / "data", exeDir / VORN_DATA_FROM_BIN};
-    if (options.dataDir)
+    if (options.dataDir) {
         files.dataDirOverride = *options.dataDir;
+    }
     files.saveDir = saveDirFor(options);
     return files;
 }
 
 // Trace lines go to the file as they happen, so a run that dies still leaves its trace.
 void openTrace(Platform& platform, const std::string& path, std::ofstream& out) {
-    if (path.empty())
+    if (path.empty()) {
         return;
+    }
     out.open(path, std::ios::trunc);
-    if (!out)
+    if (!out) {
         throw FatalError("cannot create the trace file " + path);
+    }
     platform.setTraceSink([&out](double seconds, std::string_view line) {
         char stamp[32];
         std::snprintf(stamp, sizeof stamp, "%.3f ", seconds);
@@ -112,8 +116,9 @@ int playGame(Platform& platform, const CommandLine& options) {
 
 std::vector<std::string> phaseNames() {
     std::vector<std::string> names;
-    for (int i = 0; i < static_cast<int>(Phase::End); ++i)
+    for (int i = 0; i < static_cast<int>(Phase::End); ++i) {
         names.emplace_back(phaseName(static_cast<Phase>(i)));
+    }
     return names;
 }
 
@@ -138,8 +143,9 @@ int runHeadless(const CommandLine& options, FileLocations files) {
     const int status = platform->run([&] { return playGame(*platform, options); });
     if (!platform->failure().empty()) {
         std::istringstream lines(platform->failure());
-        for (std::string line; std::getline(lines, line);)
+        for (std::string line; std::getline(lines, line);) {
             std::cerr << "vorn: " << line << "\n";
+        }
     }
     return status;
 }
@@ -149,15 +155,17 @@ int runHeadless(const CommandLine& options, FileLocations files) {
 // desktop runs (window tests) from waiting on a box nobody closes.
 bool errorBoxWanted() {
     const char* off = std::getenv("VORN_NO_MESSAGE_BOX");
-    if (off != nullptr && *off != '\0' && std::string_view(off) != "0")
+    if (off != nullptr && *off != '\0' && std::string_view(off) != "0") {
         return false;
+    }
     return isatty(STDIN_FILENO) == 0 || isatty(STDERR_FILENO) == 0;
 }
 
 int reportFatalError(const std::string& message, bool desktop) {
     std::cerr << "vorn: " << message << "\n";
-    if (desktop && errorBoxWanted())
+    if (desktop && errorBoxWanted()) {
         showErrorBox(message);
+    }
     return fatalErrorStatus;
 }
 

@@ -268,11 +268,13 @@ const std::array<char32_t, 256> cp437ToUnicode = {
 };
 
 std::optional<uint8_t> unicodeToCp437(char32_t codePoint) {
-    if (codePoint >= 0x20 && codePoint < 0x7F)
+    if (codePoint >= 0x20 && codePoint < 0x7F) {
         return static_cast<uint8_t>(codePoint);
+    }
     const auto found = std::find(cp437ToUnicode.begin() + 0x80, cp437ToUnicode.end(), codePoint);
-    if (found == cp437ToUnicode.end())
+    if (found == cp437ToUnicode.end()) {
         return std::nullopt;
+    }
     return static_cast<uint8_t>(found - cp437ToUnicode.begin());
 }
 
@@ -283,8 +285,9 @@ std::optional<char32_t> decodeUtf8(std::string_view text, std::size_t& i) {
     const auto lead = static_cast<unsigned char>(text[i++]);
     int continuation = 0;
     char32_t value = 0;
-    if (lead < 0x80)
+    if (lead < 0x80) {
         return lead;
+    }
     if ((lead & 0xE0) == 0xC0) {
         continuation = 1;
         value = lead & 0x1F;
@@ -298,8 +301,9 @@ std::optional<char32_t> decodeUtf8(std::string_view text, std::size_t& i) {
         return std::nullopt;
     }
     for (int k = 0; k < continuation; ++k) {
-        if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
+        if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
             return std::nullopt;
+        }
         value = (value << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
     }
     return value;
@@ -312,10 +316,12 @@ std::string utf8ToCp437(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         const auto codePoint = decodeUtf8(text, i);
-        if (!codePoint)
+        if (!codePoint) {
             continue;
-        if (const auto byte = unicodeToCp437(*codePoint))
+        }
+        if (const auto byte = unicodeToCp437(*codePoint)) {
             bytes.push_back(static_cast<char>(*byte));
+        }
     }
     return bytes;
 }

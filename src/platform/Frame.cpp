@@ -22,13 +22,15 @@ constexpr uint32_t opaqueWhite = 0xFFFFFFFFu;
 void drawArrow(CursorPosition tip, std::span<uint32_t> argb) {
     for (std::size_t row = 0; row < arrow.size(); ++row) {
         const int y = tip.y + static_cast<int>(row);
-        if (y < 0 || y >= Screen::height)
+        if (y < 0 || y >= Screen::height) {
             continue;
+        }
         for (std::size_t column = 0; column < arrow[row].size(); ++column) {
             const int x = tip.x + static_cast<int>(column);
             const char mark = arrow[row][column];
-            if (x < 0 || x >= Screen::width || mark == ' ')
+            if (x < 0 || x >= Screen::width || mark == ' ') {
                 continue;
+            }
             argb[static_cast<std::size_t>(y) * Screen::width + static_cast<std::size_t>(x)] =
                 mark == 'X' ? opaqueBlack : opaqueWhite;
         }
@@ -44,10 +46,12 @@ void renderFrame(const Screen& screen, std::optional<CursorPosition> cursor,
         colours[i] = shownArgb(screen.palette()[i]);
     }
     const auto& pixels = screen.pixels();
-    for (std::size_t i = 0; i < pixels.size() && i < argb.size(); ++i)
+    for (std::size_t i = 0; i < pixels.size() && i < argb.size(); ++i) {
         argb[i] = colours[pixels[i] & 15];
-    if (cursor)
+    }
+    if (cursor) {
         drawArrow(*cursor, argb);
+    }
 }
 
 }  // namespace vorn

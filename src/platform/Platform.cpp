@@ -39,17 +39,20 @@ bool isF12(Key key) {
 
 // "MM-DD-YYYY" moved on by whole days; the text unchanged when it is not a valid date.
 std::string dateAfterDays(const std::string& date, int64_t days) {
-    if (days == 0)
+    if (days == 0) {
         return date;
+    }
     unsigned month = 0;
     unsigned day = 0;
     int year = 0;
-    if (std::sscanf(date.c_str(), "%2u-%2u-%4d", &month, &day, &year) != 3)
+    if (std::sscanf(date.c_str(), "%2u-%2u-%4d", &month, &day, &year) != 3) {
         return date;
+    }
     const std::chrono::year_month_day start{std::chrono::year{year}, std::chrono::month{month},
                                             std::chrono::day{day}};
-    if (!start.ok())
+    if (!start.ok()) {
         return date;
+    }
     const std::chrono::year_month_day later{std::chrono::sys_days{start} + std::chrono::days{days}};
     char text[16];
     std::snprintf(text, sizeof text, "%02u-%02u-%04d", static_cast<unsigned>(later.month()),
@@ -70,8 +73,9 @@ void Platform::mouseReset() {
 }
 
 void Platform::mouseShow() {
-    if (mouseCounter_ < 0)
+    if (mouseCounter_ < 0) {
         ++mouseCounter_;
+    }
 }
 
 void Platform::mouseHide() {
@@ -120,15 +124,17 @@ void Platform::onMouseButton(int buttonBit, bool down) {
         releaseDeferred_ &= ~buttonBit;
         return;
     }
-    if (releaseIsDue(buttonBit, unwrappedTicks(monotonicNs())))
+    if (releaseIsDue(buttonBit, unwrappedTicks(monotonicNs()))) {
         mouse_.buttons &= ~buttonBit;
-    else
+    } else {
         releaseDeferred_ |= buttonBit;
+    }
 }
 
 bool Platform::releaseIsDue(int buttonBit, int64_t nowTick) const {
-    if (pressedThisPump_ & buttonBit)
+    if (pressedThisPump_ & buttonBit) {
         return false;
+    }
     return (pressesSeen_ & buttonBit) != 0 || nowTick != pressTicks_[buttonIndex(buttonBit)];
 }
 
@@ -147,9 +153,11 @@ void Platform::applyDueReleases() {
 // normally follows at once, and must not lose the click just because a pump ended on a tick
 // boundary.
 void Platform::notePressTicks() {
-    for (int index = 0; index < mouseButtonCount; ++index)
-        if (pressedThisPump_ & (1 << index))
+    for (int index = 0; index < mouseButtonCount; ++index) {
+        if (pressedThisPump_ & (1 << index)) {
             pressTicks_[index] = lastPollTick_;
+        }
+    }
     pressedThisPump_ = 0;
 }
 
@@ -158,8 +166,9 @@ void Platform::notePressTicks() {
 std::optional<Key> Platform::readKey() {
     // A key already waiting is taken at once; only an empty buffer may idle.
     pump(PollKind::key, keys_.empty());
-    if (keys_.empty())
+    if (keys_.empty()) {
         return std::nullopt;
+    }
     const Key key = keys_.front();
     keys_.pop_front();
     return key;
@@ -171,16 +180,18 @@ void Platform::flushKeys() {
 
 void Platform::setQuitBinding(bool on) {
     quitBindingOn_ = on;
-    if (!on)
+    if (!on) {
         quitPending_ = false;
+    }
 }
 
 void Platform::onKeyPressed(Key key) {
     inputChanged_ = true;
     if (isF4(key)) {
         // Trapped by the binding, never buffered; while the binding is off the press is lost.
-        if (quitBindingOn_)
+        if (quitBindingOn_) {
             quitPending_ = true;
+        }
         return;
     }
     if (isF12(key)) {
@@ -188,8 +199,9 @@ void Platform::onKeyPressed(Key key) {
         takeScreenshot();
         return;
     }
-    if (keys_.size() < keyBufferCapacity)
+    if (keys_.size() < keyBufferCapacity) {
         keys_.push_back(key);
+    }
 }
 
 // A screenshot that cannot be written is reported and the game goes on.
@@ -210,8 +222,9 @@ void Platform::onCloseRequested() {
 }
 
 void Platform::throwIfQuitRequested() {
-    if (!quitBindingOn_ || !(quitPending_ || closePending_))
+    if (!quitBindingOn_ || !(quitPending_ || closePending_)) {
         return;
+    }
     quitPending_ = false;
     closePending_ = false;
     quitDelivered_ = true;
@@ -337,8 +350,9 @@ int64_t Platform::monotonicNs() const {
 void Platform::outPort(uint16_t port, uint8_t value) {
     noteActivity();
     const auto found = ports_.find(port);
-    if (found == ports_.end())
+    if (found == ports_.end()) {
         return;
+    }
     const std::lock_guard lock(audioMutex_);
     const int64_t stampNs = monotonicNs();
     const int64_t busyNs = found->second->write(port, value, stampNs);
@@ -362,8 +376,9 @@ void Platform::setAudioSource(AudioSource* source) {
 
 std::optional<std::string> Platform::environment(const char* name) const {
     const char* value = std::getenv(name);
-    if (value == nullptr)
+    if (value == nullptr) {
         return std::nullopt;
+    }
     return std::string(value);
 }
 
@@ -379,8 +394,9 @@ std::filesystem::path Platform::findDataFile(std::string_view name) const {
     for (const auto& dir : places) {
         const std::filesystem::path candidate = dir / std::filesystem::path(name);
         std::error_code error;
-        if (std::filesystem::is_regular_file(candidate, error))
+        if (std::filesystem::is_regular_file(candidate, error)) {
             return candidate;
+        }
         searched += (searched.empty() ? "" : ", ") + dir.string();
     }
     throw FatalError("cannot find " + std::string(name) + " (looked in " + searched + ")");
@@ -400,8 +416,9 @@ void Platform::notePhase(std::string_view phaseName) {
 // is never taken for an idle one and a run idles the same with or without a trace.
 void Platform::trace(std::string_view event) {
     noteActivity();
-    if (traceSink_)
+    if (traceSink_) {
         traceSink_(static_cast<double>(monotonicNs()) / 1e9, event);
+    }
 }
 
 void Platform::setTraceSink(std::function<void(double seconds, std::string_view line)> sink) {

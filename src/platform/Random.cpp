@@ -18,8 +18,9 @@ uint64_t splitmix64(uint64_t& state) {
 }  // namespace
 
 double Random::next() {
-    if (injected_)
+    if (injected_) {
         return injected_();
+    }
     return static_cast<double>(splitmix64(state_) >> 11) * 0x1.0p-53;
 }
 

@@ -47,8 +47,9 @@ void Screen::setGraphicsMode() {
 void Screen::setPaletteEntry(int attribute, int red, int green, int blue) {
     const PaletteEntry entry{channelOf(red), channelOf(green), channelOf(blue)};
     PaletteEntry& slot = palette_.at(attributeOf(attribute));
-    if (slot == entry)
+    if (slot == entry) {
         return;
+    }
     slot = entry;
     ++revision_;
 }
@@ -73,8 +74,9 @@ void Screen::printAt(int row, int column, std::string_view text) {
 }
 
 void Screen::printText(std::string_view text, bool lineBreak) {
-    for (const char c : text)
+    for (const char c : text) {
         putCharacter(static_cast<uint8_t>(c));
+    }
     if (lineBreak) {
         textColumn_ = 1;
         textRow_ = std::min(textRow_ + 1, textRows);
@@ -114,8 +116,9 @@ void Screen::drawLine(int x1, int y1, int x2, int y2, int attribute) {
     int y = y1;
     while (true) {
         setPixel(x, y, attribute);
-        if (x == x2 && y == y2)
+        if (x == x2 && y == y2) {
             break;
+        }
         const int doubled = 2 * error;
         if (doubled >= dy) {
             error += dy;
@@ -133,8 +136,9 @@ void Screen::fillBox(int x1, int y1, int x2, int y2, int attribute) {
     const int right = std::min(std::max(x1, x2), width - 1);
     const int top = std::max(std::min(y1, y2), 0);
     const int bottom = std::min(std::max(y1, y2), height - 1);
-    if (left > right || top > bottom)
+    if (left > right || top > bottom) {
         return;
+    }
     for (int y = top; y <= bottom; ++y) {
         std::fill_n(&pixels_[indexOf(left, y)], right - left + 1, attributeOf(attribute));
     }
@@ -145,16 +149,18 @@ void Screen::fillBox(int x1, int y1, int x2, int y2, int attribute) {
 // symmetric about both axes and both diagonals through the centre. The outline is
 // 8-connected, which a 4-connected fill cannot leak through.
 void Screen::drawCircle(int centreX, int centreY, int radius, int attribute) {
-    if (radius < 0)
+    if (radius < 0) {
         return;
+    }
     int x = radius;
     int y = 0;
     int decision = 1 - radius;
     while (x >= y) {
         const std::pair<int, int> offsets[] = {{x, y},   {y, x},   {-y, x}, {-x, y},
                                                {-x, -y}, {-y, -x}, {y, -x}, {x, -y}};
-        for (const auto& [dx, dy] : offsets)
+        for (const auto& [dx, dy] : offsets) {
             setPixel(centreX + dx, centreY + dy, attribute);
+        }
         ++y;
         if (decision < 0) {
             decision += 2 * y + 1;
@@ -171,8 +177,9 @@ void Screen::drawCircle(int centreX, int centreY, int radius, int attribute) {
 void Screen::floodFill(int seedX, int seedY, int fillAttribute, int borderAttribute) {
     const uint8_t border = attributeOf(borderAttribute);
     const uint8_t fill = attributeOf(fillAttribute);
-    if (!onScreen(seedX, seedY) || pixels_[indexOf(seedX, seedY)] == border)
+    if (!onScreen(seedX, seedY) || pixels_[indexOf(seedX, seedY)] == border) {
         return;
+    }
 
     std::vector<bool> visited(pixels_.size(), false);
     auto paintable = [&](int x, int y) {
@@ -183,26 +190,31 @@ void Screen::floodFill(int seedX, int seedY, int fillAttribute, int borderAttrib
     while (!seeds.empty()) {
         const auto [x, y] = seeds.back();
         seeds.pop_back();
-        if (!paintable(x, y))
+        if (!paintable(x, y)) {
             continue;
+        }
         int left = x;
-        while (left > 0 && paintable(left - 1, y))
+        while (left > 0 && paintable(left - 1, y)) {
             --left;
+        }
         int right = x;
-        while (right < width - 1 && paintable(right + 1, y))
+        while (right < width - 1 && paintable(right + 1, y)) {
             ++right;
+        }
         for (int i = left; i <= right; ++i) {
             visited[indexOf(i, y)] = true;
             pixels_[indexOf(i, y)] = fill;
         }
         for (const int nextY : {y - 1, y + 1}) {
-            if (nextY < 0 || nextY >= height)
+            if (nextY < 0 || nextY >= height) {
                 continue;
+            }
             bool inRun = false;
             for (int i = left; i <= right; ++i) {
                 const bool open = paintable(i, nextY);
-                if (open && !inRun)
+                if (open && !inRun) {
                     seeds.emplace_back(i, nextY);
+                }
                 inRun = open;
             }
         }
@@ -211,21 +223,24 @@ void Screen::floodFill(int seedX, int seedY, int fillAttribute, int borderAttrib
 }
 
 void Screen::setPixel(int x, int y, int attribute) {
-    if (!onScreen(x, y))
+    if (!onScreen(x, y)) {
         return;
+    }
     pixels_[indexOf(x, y)] = attributeOf(attribute);
     ++revision_;
 }
 
 bool Screen::blitImage(int left, int top, std::span<const uint8_t> block) {
-    if (block.size() < 4)
+    if (block.size() < 4) {
         return false;
+    }
     const int imageWidth = block[0] | (block[1] << 8);
     const int imageHeight = block[2] | (block[3] << 8);
     const std::size_t bytesPerPlaneRow = (static_cast<std::size_t>(imageWidth) + 7) / 8;
     const std::size_t bytesPerRow = 4 * bytesPerPlaneRow;
-    if (block.size() < 4 + bytesPerRow * static_cast<std::size_t>(imageHeight))
+    if (block.size() < 4 + bytesPerRow * static_cast<std::size_t>(imageHeight)) {
         return false;
+    }
 
     for (int row = 0; row < imageHeight; ++row) {
         const uint8_t* planes = block.data() + 4 + bytesPerRow * static_cast<std::size_t>(row);
@@ -234,11 +249,13 @@ bool Screen::blitImage(int left, int top, std::span<const uint8_t> block) {
             const uint8_t mask = static_cast<uint8_t>(0x80u >> (column % 8));
             int attribute = 0;
             for (int plane = 0; plane < 4; ++plane) {
-                if (planes[bytesPerPlaneRow * static_cast<std::size_t>(plane) + byte] & mask)
+                if (planes[bytesPerPlaneRow * static_cast<std::size_t>(plane) + byte] & mask) {
                     attribute |= 1 << plane;
+                }
             }
-            if (onScreen(left + column, top + row))
+            if (onScreen(left + column, top + row)) {
                 pixels_[indexOf(left + column, top + row)] = static_cast<uint8_t>(attribute);
+            }
         }
     }
     ++revision_;

@@ -32,8 +32,9 @@ bool nameTaken(const std::filesystem::path& path) {
 std::optional<std::filesystem::path> firstFreeName(const std::filesystem::path& dir) {
     for (int number = 1; number <= lastScreenshotNumber; ++number) {
         const std::filesystem::path candidate = dir / numberedName(number);
-        if (!nameTaken(candidate))
+        if (!nameTaken(candidate)) {
             return candidate;
+        }
     }
     return std::nullopt;
 }
@@ -42,8 +43,9 @@ std::optional<std::filesystem::path> firstFreeName(const std::filesystem::path& 
 
 ScreenshotResult saveNumberedScreenshot(const Screen& screen, const std::filesystem::path& dir) {
     const auto path = firstFreeName(dir);
-    if (!path)
+    if (!path) {
         return {{}, "every name from vorn-0001.png to vorn-9999.png is taken in " + dir.string()};
+    }
     std::vector<uint32_t> argb(static_cast<std::size_t>(Screen::width) * Screen::height);
     renderFrame(screen, std::nullopt, argb);
     if (std::string fault =

@@ -87,8 +87,9 @@ TEST(CommandLineHelp, ListsEveryOptionOnOneLine) {
     std::vector<std::string> listed;
     std::istringstream help(helpText());
     for (std::string line; std::getline(help, line);) {
-        if (line.starts_with("  --"))
+        if (line.starts_with("  --")) {
             listed.push_back(line.substr(2, line.find(' ', 2) - 2));
+        }
     }
     std::sort(listed.begin(), listed.end());
     EXPECT_EQ(listed, optionNames());

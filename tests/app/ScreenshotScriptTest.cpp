@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "scores/HighScoreFile.h"
 #include "support/MatchHarness.h"
 #include "support/MatchRehearsal.h"
-#include "scores/HighScoreFile.h"
 
 namespace vorn::test {
 namespace {

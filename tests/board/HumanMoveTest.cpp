@@ -51,8 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
         ClickCase{"TopEdgeStripIsNoCell", "click 100 0\nwait 1\nclick 200 200", "human 10 10"},
         ClickCase{"OccupiedCellIsRejected", "click 91 90\nwait 1\nclick 200 200", "human 10 10"},
         // Pressed and released before the game read the mouse, then the pointer moved on.
-        ClickCase{"QuickClickLandsWhereItWasMade",
-                  "wait 0.4\nmove 311 230\ndown\nup\nmove 471 390", "human 16 12"},
+        ClickCase{"QuickClickLandsWhereItWasMade", "wait 0.4\nmove 311 230\ndown\nup\nmove 471 390",
+                  "human 16 12"},
         ClickCase{"RightButtonIsNoClick",
                   "move 300 300\ndown right\nwait 0.2\nup right\nclick 200 200", "human 10 10"},
         // The left button with the right one held is no click; once the right one is let go,

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "support/MatchHarness.h"
 #include "game/Match.h"
+#include "support/MatchHarness.h"
 
 namespace vorn::test {
 namespace {

@@ -84,8 +84,9 @@ TEST(WaitSeconds, BackToBackWaitsDoNotDrift) {
     HeadlessPlatform platform(scriptOptions(""));
     platform.timeOfDay();
     const int64_t before = ticksNow(platform, noon);
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 10; ++i) {
         waitSeconds(platform, 0.3);
+    }
     EXPECT_EQ(ticksNow(platform, noon) - before, 60);
 }
 

@@ -75,8 +75,9 @@ TEST(ScriptParsing, ClickAndTypeExpandIntoTimedSteps) {
     EXPECT_DOUBLE_EQ(script.startTimeOfDaySeconds, 23 * 3600 + 1.25);
     using Kind = ScriptStep::Kind;
     std::vector<Kind> kinds;
-    for (const auto& step : script.steps)
+    for (const auto& step : script.steps) {
         kinds.push_back(step.kind);
+    }
     EXPECT_EQ(kinds, (std::vector<Kind>{Kind::move, Kind::down, Kind::wait, Kind::up, Kind::key,
                                         Kind::wait, Kind::key, Kind::key}));
     EXPECT_DOUBLE_EQ(script.steps[2].seconds, 0.05);
@@ -89,8 +90,9 @@ int pollUntilQuit(HeadlessPlatform& platform) {
     platform.notePhase("Start");
     try {
         while (true) {
-            if (const auto key = platform.readKey(); key && key->code == 'n')
+            if (const auto key = platform.readKey(); key && key->code == 'n') {
                 platform.notePhase("Next");
+            }
             platform.mouseRead();
         }
     } catch (const QuitRequest&) {
@@ -122,8 +124,9 @@ TEST(HeadlessRun, UntilThatNeverHappensFailsTheRun) {
 TEST(HeadlessRun, AGameThatIgnoresTheCloseFailsAfterTheHangLimit) {
     HeadlessPlatform platform(scriptOptions("wait 1\n"));
     const int status = platform.run([&] {
-        while (true)
+        while (true) {
             platform.mouseRead();  // the binding is never on
+        }
         return 0;
     });
     EXPECT_NE(status, 0);
@@ -173,8 +176,9 @@ TEST(HeadlessShot, ShowsThePaletteColoursAndTheCursorOnTop) {
         platform.mouseReset();
         try {
             while (true) {
-                if (platform.monotonicNs() > 750'000'000)
+                if (platform.monotonicNs() > 750'000'000) {
                     platform.mouseShow();
+                }
                 platform.mouseRead();
             }
         } catch (const QuitRequest&) {
@@ -210,8 +214,9 @@ public:
     void render(int64_t fromNs, int16_t* out, std::size_t count) override {
         EXPECT_EQ(fromNs, nextNs) << "spans follow each other";
         nextNs = fromNs + static_cast<int64_t>(count) * 1'000'000;
-        for (std::size_t i = 0; i < count; ++i)
+        for (std::size_t i = 0; i < count; ++i) {
             out[i] = 1234;
+        }
         rendered += count;
     }
     int64_t nextNs = 0;

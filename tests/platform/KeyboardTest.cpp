@@ -15,15 +15,17 @@ using test::scriptOptions;
 
 std::string drainKeys(Platform& platform) {
     std::string codes;
-    while (const auto key = platform.readKey())
+    while (const auto key = platform.readKey()) {
         codes += key->code == 0 ? '#' : static_cast<char>(key->code);
+    }
     return codes;
 }
 
 // Polls until the virtual clock passes `seconds`.
 void pollUntil(Platform& platform, double seconds) {
-    while (platform.monotonicNs() < static_cast<int64_t>(seconds * 1e9))
+    while (platform.monotonicNs() < static_cast<int64_t>(seconds * 1e9)) {
         platform.mouseRead();
+    }
 }
 
 TEST(KeyBuffer, KeepsOrderAndExtendedKeysReadAsCodeZero) {

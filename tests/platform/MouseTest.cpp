@@ -37,12 +37,15 @@ TEST(MouseCounter, FollowsTheDriversNesting) {
     for (const auto& c : cases) {
         HeadlessPlatform platform(scriptOptions(""));
         for (const Call call : c.calls) {
-            if (call == Call::reset)
+            if (call == Call::reset) {
                 platform.mouseReset();
-            if (call == Call::show)
+            }
+            if (call == Call::show) {
                 platform.mouseShow();
-            if (call == Call::hide)
+            }
+            if (call == Call::hide) {
                 platform.mouseHide();
+            }
         }
         EXPECT_EQ(platform.mouseVisibilityCounter(), c.counter)
             << "after " << c.calls.size() << " calls";
@@ -54,8 +57,9 @@ std::vector<int> buttonStatesUntil(Platform& platform, double seconds) {
     std::vector<int> states;
     while (platform.monotonicNs() < static_cast<int64_t>(seconds * 1e9)) {
         const int buttons = platform.mouseRead().buttons;
-        if (states.empty() || states.back() != buttons)
+        if (states.empty() || states.back() != buttons) {
             states.push_back(buttons);
+        }
     }
     return states;
 }
@@ -131,11 +135,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MouseButtons, AHeldButtonIsReleasedAtOnceOnceAReadHasSeenIt) {
     HeadlessPlatform platform(scriptOptions("down\nwait 0.2\nup\nwait 1\n"));
     EXPECT_EQ(platform.mouseRead().buttons, 1);
-    while (platform.monotonicNs() < 100'000'000)
+    while (platform.monotonicNs() < 100'000'000) {
         EXPECT_FALSE(platform.readKey());
+    }
     EXPECT_EQ(platform.mouseRead().buttons, 1);
-    while (platform.monotonicNs() < 200'000'000)
+    while (platform.monotonicNs() < 200'000'000) {
         EXPECT_FALSE(platform.readKey());
+    }
     EXPECT_EQ(platform.mouseRead().buttons, 0);
 }
 

@@ -36,8 +36,9 @@ TEST(ScreenText, BlankPaintsBackgroundAndLineBreakMovesToNextRow) {
     screen.fillBox(0, 0, 639, 479, 5);
     screen.setTextPosition(30, 79);
     screen.printText("  ", true);
-    for (int x = 624; x < 640; ++x)
+    for (int x = 624; x < 640; ++x) {
         EXPECT_EQ(screen.pixel(x, 470), 0);
+    }
     EXPECT_EQ(screen.textColumn(), 1);
     EXPECT_EQ(screen.textRow(), 30);  // no row below the last: it stays
     screen.setTextPosition(5, 1);
@@ -50,11 +51,13 @@ TEST(ScreenText, BlankPaintsBackgroundAndLineBreakMovesToNextRow) {
 
 TEST(ScreenText, GlyphsExistForEveryPrintableCharacter) {
     for (int c = 33; c < 256; ++c) {
-        if (c == 0x7F || c == 0xFF)
+        if (c == 0x7F || c == 0xFF) {
             continue;
+        }
         int bits = 0;
-        for (int row = 0; row < 16; ++row)
+        for (int row = 0; row < 16; ++row) {
             bits |= font437[c][row];
+        }
         EXPECT_NE(bits, 0) << "character " << c;
     }
 }
@@ -109,8 +112,9 @@ TEST(ScreenStones, CirclesAreSymmetricAndClosed) {
 TEST(ScreenFill, FillsLargeRegionsWithoutRecursionAndClipsAtTheEdges) {
     Screen screen;
     // A comb of vertical walls makes a long winding region.
-    for (int x = 10; x < 630; x += 10)
+    for (int x = 10; x < 630; x += 10) {
         screen.drawLine(x, (x / 10) % 2 ? 0 : 5, x, (x / 10) % 2 ? 474 : 479, 2);
+    }
     screen.floodFill(1, 1, 6, 2);
     EXPECT_EQ(screen.pixel(0, 0), 6);
     EXPECT_EQ(screen.pixel(639, 479), 6);

@@ -31,8 +31,9 @@ std::string runPaintedScreen(HeadlessPlatform& platform) {
         platform.setQuitBinding(true);
         try {
             while (true) {
-                if (const auto key = platform.readKey())
+                if (const auto key = platform.readKey()) {
                     keys += key->code == 0 ? '#' : static_cast<char>(key->code);
+                }
             }
         } catch (const QuitRequest&) {
         }

@@ -66,8 +66,9 @@ public:
         fs::create_directories(root_ / "saves");
         for (const Picture which :
              {Picture::titlePicture, Picture::boardPicture, Picture::resultPicture}) {
-            for (const auto strip : pictureLayout(which).stripFiles)
+            for (const auto strip : pictureLayout(which).stripFiles) {
                 fs::copy_file(fs::path(VORN_DATA_DIR) / strip, root_ / "data" / strip);
+            }
         }
         writeBytes(scoreFile(), encodeHighScoreTable(earlierTable()));
         // Whoever the game runs as may load and save the file itself.
@@ -82,11 +83,13 @@ public:
 
     // The game to start: the build's own, or a copy that every user may run.
     fs::path binary(bool unprivileged) const {
-        if (!unprivileged)
+        if (!unprivileged) {
             return VORN_BINARY;
+        }
         const fs::path copy = root_ / "vorn";
-        if (!fs::exists(copy))
+        if (!fs::exists(copy)) {
             fs::copy_file(VORN_BINARY, copy);
+        }
         return copy;
     }
 
@@ -102,8 +105,9 @@ public:
     std::map<std::string, std::vector<uint8_t>> contents() const {
         std::map<std::string, std::vector<uint8_t>> files;
         for (const auto& entry : fs::recursive_directory_iterator(root_)) {
-            if (entry.is_regular_file() && entry.path().filename() != "errors.txt")
+            if (entry.is_regular_file() && entry.path().filename() != "errors.txt") {
                 files[fs::relative(entry.path(), root_).string()] = readBytes(entry.path());
+            }
         }
         return files;
     }
@@ -220,8 +224,9 @@ INSTANTIATE_TEST_SUITE_P(
 // Not a bad input: a score file that may be written, in a shared folder that may not, is
 // loaded and saved in place, as it always was.
 TEST(UnprivilegedRun, SavesAWritableScoreFileInAnUnwritableFolderInPlace) {
-    if (::geteuid() != 0)
+    if (::geteuid() != 0) {
         GTEST_SKIP() << "only root can switch to a user who may not write the folder";
+    }
     CaseFolder folder;
     HighScoreTable table = earlierTable();
     table.row(2).savedRunningScore = 999;  // a per-run field, which the start-up clears

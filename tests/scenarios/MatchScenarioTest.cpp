@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "game/Picture.h"
 #include "board/FiveScan.h"
 #include "game/Match.h"
+#include "game/Picture.h"
 #include "support/MatchHarness.h"
 #include "support/MatchRehearsal.h"
 

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "game/PictureStrip.h"
-#include "support/MatchHarness.h"
-#include "support/MatchRehearsal.h"
 #include "menu/MenuRules.h"
 #include "scores/ResultLayout.h"
+#include "support/MatchHarness.h"
+#include "support/MatchRehearsal.h"
 
 namespace vorn::test {
 namespace {

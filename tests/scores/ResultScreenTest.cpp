@@ -45,7 +45,7 @@ TEST_F(ScoresPhaseTest, AWonMatchIsScoredRankedShownAndAKeyStartsTheNext) {
         "\n"
         "key SPACE\n");
     const int status = runGame([&] {
-        loadAndResetTables(*game);            // a first start: the file is new, sound goes on
+        loadAndResetTables(*game);               // a first start: the file is new, sound goes on
         game->sound.tuneProgressBarDone = true;  // as after the title tune
         finishMatchWonByHuman();
         runPhasesUntilHandOver(Phase::Scoring);

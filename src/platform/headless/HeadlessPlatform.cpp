@@ -41,8 +41,9 @@ HeadlessPlatform::HeadlessPlatform(HeadlessOptions options)
 HeadlessPlatform::~HeadlessPlatform() = default;
 
 void HeadlessPlatform::recordFailure(const std::string& message) {
-    if (!failures_.empty())
+    if (!failures_.empty()) {
         failures_ += '\n';
+    }
     failures_ += message;
 }
 
@@ -54,19 +55,22 @@ bool HeadlessPlatform::runDueSteps() {
         const ScriptStep& step = script_.steps[nextStep_];
         // A game on its way out takes no more input; only a phase it still enters can be met.
         if (quitRequested() && step.kind != ScriptStep::Kind::until) {
-            if (!quitSeenNs_)
+            if (!quitSeenNs_) {
                 quitSeenNs_ = monotonicNs();  // the hang guard runs from here
+            }
             return delivered;
         }
-        if (!runStep(step))
+        if (!runStep(step)) {
             return delivered;
+        }
         delivered = true;
         stepDeadlineNs_.reset();
         untilReached_ = false;
         ++nextStep_;
     }
-    if (!scriptEnded_)
+    if (!scriptEnded_) {
         endScript();
+    }
     return delivered;
 }
 
@@ -76,14 +80,17 @@ bool HeadlessPlatform::runStep(const ScriptStep& step) {
     const int64_t nowNs = monotonicNs();
     switch (step.kind) {
         case Kind::wait:
-            if (!stepDeadlineNs_)
+            if (!stepDeadlineNs_) {
                 stepDeadlineNs_ = nowNs + secondsToNs(step.seconds);
+            }
             return nowNs >= *stepDeadlineNs_;
         case Kind::until:
-            if (!stepDeadlineNs_)
+            if (!stepDeadlineNs_) {
                 stepDeadlineNs_ = nowNs + secondsToNs(step.seconds);
-            if (untilReached_)
+            }
+            if (untilReached_) {
                 return true;
+            }
             if (nowNs > *stepDeadlineNs_) {
                 recordFailure(lineTag(step) + "the game did not enter " + step.text + " within " +
                               secondsText(step.seconds) + " s");
@@ -121,14 +128,17 @@ void HeadlessPlatform::endScript() {
 }
 
 std::optional<int64_t> HeadlessPlatform::nextScriptMomentNs() const {
-    if (scriptEnded_)
+    if (scriptEnded_) {
         return scriptEndNs_ + secondsToNs(hangLimitSeconds) + 1;
+    }
     // An until's limit is passed one nanosecond after it, so that the limit itself is exceeded.
-    if (stepDeadlineNs_)
+    if (stepDeadlineNs_) {
         return *stepDeadlineNs_ +
                (script_.steps[nextStep_].kind == ScriptStep::Kind::until ? 1 : 0);
-    if (quitSeenNs_)
+    }
+    if (quitSeenNs_) {
         return *quitSeenNs_ + secondsToNs(hangLimitSeconds) + 1;
+    }
     return std::nullopt;
 }
 
@@ -137,8 +147,9 @@ void HeadlessPlatform::notePhase(std::string_view phaseName) {
     runDueSteps();  // starts an until that became current since the last call
     if (!scriptEnded_ && nextStep_ < script_.steps.size()) {
         const ScriptStep& step = script_.steps[nextStep_];
-        if (step.kind == ScriptStep::Kind::until && step.text == phaseName)
+        if (step.kind == ScriptStep::Kind::until && step.text == phaseName) {
             untilReached_ = true;
+        }
     }
     runDueSteps();
 }
@@ -173,17 +184,20 @@ void HeadlessPlatform::throwIfHanging() const {
     const int64_t limitNs = secondsToNs(hangLimitSeconds);
     const std::string running =
         "the game was still running " + std::to_string(static_cast<int>(hangLimitSeconds)) + " s";
-    if (scriptEnded_ && monotonicNs() > scriptEndNs_ + limitNs)
+    if (scriptEnded_ && monotonicNs() > scriptEndNs_ + limitNs) {
         throw ScriptFailure(running + " after the script ended");
-    if (quitSeenNs_ && monotonicNs() > *quitSeenNs_ + limitNs)
+    }
+    if (quitSeenNs_ && monotonicNs() > *quitSeenNs_ + limitNs) {
         throw ScriptFailure(running + " after it was asked to quit");
+    }
 }
 
 int HeadlessPlatform::finish(int gameExitStatus) {
     recordAudioUntilNow();
     if (wav_) {
-        if (const std::string fault = wav_->finish(); !fault.empty())
+        if (const std::string fault = wav_->finish(); !fault.empty()) {
             recordFailure(fault);
+        }
         wav_.reset();
     }
     // Steps after the game ended never ran; waits at the end are harmless, anything else
@@ -192,13 +206,15 @@ int HeadlessPlatform::finish(int gameExitStatus) {
     for (std::size_t i = stepFailed_ ? script_.steps.size() : nextStep_; i < script_.steps.size();
          ++i) {
         const ScriptStep& step = script_.steps[i];
-        if (step.kind == ScriptStep::Kind::wait)
+        if (step.kind == ScriptStep::Kind::wait) {
             continue;
+        }
         recordFailure(lineTag(step) + "the game ended before this step");
         break;
     }
-    if (gameExitStatus != 0)
+    if (gameExitStatus != 0) {
         return gameExitStatus;
+    }
     return failures_.empty() ? 0 : 1;
 }
 
@@ -206,8 +222,9 @@ int HeadlessPlatform::finish(int gameExitStatus) {
 
 void HeadlessPlatform::renderShownFrame(std::span<uint32_t> argb) const {
     std::optional<CursorPosition> cursor;
-    if (mouseVisibilityCounter() == 0)
+    if (mouseVisibilityCounter() == 0) {
         cursor = CursorPosition{currentMouse().x, currentMouse().y};
+    }
     renderFrame(screen(), cursor, argb);
 }
 
@@ -243,8 +260,9 @@ void HeadlessPlatform::setAudioSource(AudioSource* source) {
 // Renders the source from where the recording stands up to the current monotonic time. A
 // source of another rate than the recording's, or none, contributes silence.
 void HeadlessPlatform::recordAudioUntilNow() {
-    if (!wav_)
+    if (!wav_) {
         return;
+    }
     const int rateHz = wav_->sampleRateHz();
     const int64_t elapsedNs = monotonicNs() - wavStartNs_;
     const auto wanted = static_cast<uint64_t>(elapsedNs / 1000 * rateHz / 1'000'000);

@@ -32,8 +32,9 @@ struct Line {
 
 std::string trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos)
+    if (first == std::string_view::npos) {
         return {};
+    }
     const auto last = text.find_last_not_of(" \t\r");
     return std::string(text.substr(first, last - first + 1));
 }
@@ -64,17 +65,21 @@ int parseCoordinate(const Line& line, const std::string& word, int limit) {
 }
 
 void expectWords(const Line& line, std::size_t least, std::size_t most, const char* usage) {
-    if (line.words.size() < least || line.words.size() > most)
+    if (line.words.size() < least || line.words.size() > most) {
         fail(line, std::string("expected: ") + usage);
+    }
 }
 
 int buttonBitOf(const Line& line) {
-    if (line.words.empty() || line.words[0] == "left")
+    if (line.words.empty() || line.words[0] == "left") {
         return 1;
-    if (line.words[0] == "right")
+    }
+    if (line.words[0] == "right") {
         return 2;
-    if (line.words[0] == "middle")
+    }
+    if (line.words[0] == "middle") {
         return 4;
+    }
     fail(line, "unknown button '" + line.words[0] + "' (left, right or middle)");
 }
 
@@ -96,13 +101,15 @@ Key keyNamed(const Line& line, const std::string& name) {
         std::count_if(name.begin(), name.end(), [](unsigned char c) { return (c & 0xC0) != 0x80; });
     if (characters == 1) {
         const std::string bytes = utf8ToCp437(name);
-        if (bytes.size() != 1)
+        if (bytes.size() != 1) {
             fail(line, "'" + name + "' cannot be typed in code page 437");
+        }
         return Key{static_cast<uint8_t>(bytes[0]), 0};
     }
     const std::string upper = uppercase(name);
-    if (const auto found = named.find(upper); found != named.end())
+    if (const auto found = named.find(upper); found != named.end()) {
         return found->second;
+    }
     if (upper.size() >= 2 && upper[0] == 'F') {
         int number = 0;
         const auto [end, error] =
@@ -154,8 +161,9 @@ void parseUntil(const Line& line, const std::vector<std::string>& knownPhases, S
     if (!knownPhases.empty() &&
         std::find(knownPhases.begin(), knownPhases.end(), s.text) == knownPhases.end()) {
         std::string choices;
-        for (const auto& name : knownPhases)
+        for (const auto& name : knownPhases) {
             choices += (choices.empty() ? "" : ", ") + name;
+        }
         fail(line, "unknown phase '" + s.text + "' (one of " + choices + ")");
     }
     s.seconds = line.words.size() > 1 ? parseSeconds(line, line.words[1]) : defaultUntilSeconds;
@@ -195,8 +203,9 @@ void parseCommand(const Line& line, const std::vector<std::string>& knownPhases,
         script.steps.push_back(s);
     } else if (c == "type") {
         const std::string bytes = utf8ToCp437(line.rest);
-        if (bytes.empty())
+        if (bytes.empty()) {
             fail(line, "expected: type TEXT");
+        }
         for (std::size_t i = 0; i < bytes.size(); ++i) {
             if (i > 0) {
                 ScriptStep gap = step(line, Kind::wait);
@@ -230,19 +239,22 @@ Script parseScript(std::string_view text, const std::vector<std::string>& knownP
         ++line.number;
         const auto hash = raw.find('#');
         const std::string content = trimmed(hash == std::string::npos ? raw : raw.substr(0, hash));
-        if (content.empty())
+        if (content.empty()) {
             continue;
+        }
         const auto blank = content.find_first_of(" \t");
         line.command = content.substr(0, blank);
         line.rest = blank == std::string::npos ? std::string() : trimmed(content.substr(blank));
         line.words.clear();
         std::istringstream words(line.rest);
-        for (std::string word; words >> word;)
+        for (std::string word; words >> word;) {
             line.words.push_back(word);
+        }
 
         if (line.command == "date" || line.command == "time") {
-            if (!script.steps.empty())
+            if (!script.steps.empty()) {
                 fail(line, line.command + " must come before every other command");
+            }
             parseStartSetting(line, script);
         } else {
             parseCommand(line, knownPhases, script);

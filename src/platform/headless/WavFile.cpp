@@ -9,16 +9,18 @@ namespace vorn {
 namespace {
 
 void putLittleEndian(std::ofstream& out, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i)
+    for (int i = 0; i < bytes; ++i) {
         out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
+    }
 }
 
 }  // namespace
 
 WavWriter::WavWriter(const std::filesystem::path& path, int sampleRateHz)
     : path_(path), out_(path, std::ios::binary | std::ios::trunc), sampleRateHz_(sampleRateHz) {
-    if (out_)
+    if (out_) {
         writeHeader();
+    }
 }
 
 void WavWriter::writeHeader() {
@@ -39,18 +41,21 @@ void WavWriter::writeHeader() {
 }
 
 void WavWriter::append(std::span<const int16_t> samples) {
-    for (const int16_t sample : samples)
+    for (const int16_t sample : samples) {
         putLittleEndian(out_, static_cast<uint16_t>(sample), 2);
+    }
     sampleCount_ += samples.size();
 }
 
 std::string WavWriter::finish() {
-    if (!out_)
+    if (!out_) {
         return "cannot write " + path_.string();
+    }
     writeHeader();
     out_.close();
-    if (!out_)
+    if (!out_) {
         return "cannot write " + path_.string();
+    }
     return {};
 }
 

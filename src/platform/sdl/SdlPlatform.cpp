@@ -68,8 +68,9 @@ constexpr SdlKey keyTable[] = {
 
 std::optional<Key> keyFor(SDL_Keycode sym) {
     for (const SdlKey& entry : keyTable) {
-        if (entry.sym == sym)
+        if (entry.sym == sym) {
             return entry.key;
+        }
     }
     return std::nullopt;
 }
@@ -179,8 +180,9 @@ SdlPlatform::SdlPlatform(FileLocations files, SdlOptions options)
     startDate_ = start.date;
 
     requireDisplay();
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         failWithSdlError("cannot open the display");
+    }
     refuseDriverDrawingNowhere();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     // A 640 x 480 picture redrawn only when it changes needs no GPU: SDL's software renderer
@@ -190,21 +192,25 @@ SdlPlatform::SdlPlatform(FileLocations files, SdlOptions options)
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const int scale = windowScale(options_.scale);
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options_.fullscreen)
+    if (options_.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
     sdl_->window = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     Screen::width * scale, Screen::height * scale, flags);
-    if (!sdl_->window)
+    if (!sdl_->window) {
         failWithSdlError("cannot open the window");
+    }
     sdl_->renderer = SDL_CreateRenderer(sdl_->window, -1, 0);
-    if (!sdl_->renderer)
+    if (!sdl_->renderer) {
         failWithSdlError("cannot draw into the window");
+    }
     SDL_RenderSetLogicalSize(sdl_->renderer, Screen::width, Screen::height);
     SDL_RenderSetIntegerScale(sdl_->renderer, SDL_TRUE);
     sdl_->texture = SDL_CreateTexture(sdl_->renderer, SDL_PIXELFORMAT_ARGB8888,
                                       SDL_TEXTUREACCESS_STREAMING, Screen::width, Screen::height);
-    if (!sdl_->texture)
+    if (!sdl_->texture) {
         failWithSdlError("cannot create the screen texture");
+    }
 
     SDL_DisplayMode mode{};
     if (SDL_GetWindowDisplayMode(sdl_->window, &mode) == 0 && mode.refresh_rate > 0) {
@@ -219,12 +225,15 @@ SdlPlatform::~SdlPlatform() {
     if (audioOpen) {
         leaveAudioToTheProcessExit();
     }
-    if (sdl_->texture)
+    if (sdl_->texture) {
         SDL_DestroyTexture(sdl_->texture);
-    if (sdl_->renderer)
+    }
+    if (sdl_->renderer) {
         SDL_DestroyRenderer(sdl_->renderer);
-    if (sdl_->window)
+    }
+    if (sdl_->window) {
         SDL_DestroyWindow(sdl_->window);
+    }
     // Quitting the audio part of SDL would close the device after all.
     if (audioOpen) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -257,8 +266,9 @@ void SdlPlatform::pumpBackend(std::optional<IdleLoop> idle) {
     if (idle) {
         int64_t untilNs = idle->nextTickNs;
         // A frame held back by the refresh limit must still be shown while idling.
-        if (frameChanged())
+        if (frameChanged()) {
             untilNs = std::min(untilNs, lastPresentNs_ + refreshIntervalNs_);
+        }
         if (titleRestoreNs_) {
             untilNs = std::min(untilNs, *titleRestoreNs_);
         }
@@ -266,12 +276,14 @@ void SdlPlatform::pumpBackend(std::optional<IdleLoop> idle) {
         if (waitNs > 0) {
             const int timeoutMs =
                 static_cast<int>(std::min<int64_t>((waitNs + 999'999) / 1'000'000, 1000));
-            if (SDL_WaitEventTimeout(&event, timeoutMs))
+            if (SDL_WaitEventTimeout(&event, timeoutMs)) {
                 handleEvent(&event);
+            }
         }
     }
-    while (SDL_PollEvent(&event))
+    while (SDL_PollEvent(&event)) {
         handleEvent(&event);
+    }
 }
 
 void SdlPlatform::handleEvent(const void* untypedEvent) {
@@ -281,8 +293,9 @@ void SdlPlatform::handleEvent(const void* untypedEvent) {
             onCloseRequested();
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                 onCloseRequested();
+            }
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 exposed_ = true;
@@ -291,21 +304,25 @@ void SdlPlatform::handleEvent(const void* untypedEvent) {
         case SDL_KEYDOWN: {
             const SDL_Keycode sym = event.key.keysym.sym;
             if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT)) {
-                if (!event.key.repeat)
+                if (!event.key.repeat) {
                     toggleFullscreen();
+                }
                 break;
             }
-            if (sym == SDLK_F12 && event.key.repeat)
+            if (sym == SDLK_F12 && event.key.repeat) {
                 break;  // one screenshot per press, however long F12 is held
-            if (const auto key = keyFor(sym))
+            }
+            if (const auto key = keyFor(sym)) {
                 onKeyPressed(*key);
+            }
             break;
         }
         case SDL_TEXTINPUT:
             for (const char byte : utf8ToCp437(event.text.text)) {
                 // Control codes come from key events; text gives printable characters only.
-                if (static_cast<uint8_t>(byte) >= 0x20)
+                if (static_cast<uint8_t>(byte) >= 0x20) {
                     onKeyPressed(Key{static_cast<uint8_t>(byte), 0});
+                }
             }
             break;
         case SDL_MOUSEMOTION:
@@ -314,8 +331,9 @@ void SdlPlatform::handleEvent(const void* untypedEvent) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             onMouseMoved(event.button.x, event.button.y);
-            if (const int bit = buttonBitFor(event.button.button))
+            if (const int bit = buttonBitFor(event.button.button)) {
                 onMouseButton(bit, event.type == SDL_MOUSEBUTTONDOWN);
+            }
             break;
         default:
             break;
@@ -354,17 +372,20 @@ bool SdlPlatform::frameChanged() const {
 }
 
 void SdlPlatform::present() {
-    if (!frameChanged())
+    if (!frameChanged()) {
         return;
+    }
     const int64_t nowNs = backendNowNs();
-    if (nowNs - lastPresentNs_ < refreshIntervalNs_ && !exposed_)
+    if (nowNs - lastPresentNs_ < refreshIntervalNs_ && !exposed_) {
         return;
+    }
 
     const bool cursorShown = mouseVisibilityCounter() == 0;
     const MouseState mouse = currentMouse();
     std::optional<CursorPosition> cursor;
-    if (cursorShown)
+    if (cursorShown) {
         cursor = CursorPosition{mouse.x, mouse.y};
+    }
     renderFrame(screen(), cursor, frame_);
     SDL_UpdateTexture(sdl_->texture, nullptr, frame_.data(),
                       Screen::width * static_cast<int>(sizeof(uint32_t)));
@@ -384,10 +405,12 @@ void SdlPlatform::present() {
 
 void SdlPlatform::setAudioSource(AudioSource* source) {
     Platform::setAudioSource(source);
-    if (!source || !options_.sound || audioUnavailable_)
+    if (!source || !options_.sound || audioUnavailable_) {
         return;
-    if (sdl_->audioDevice != 0 && audioRateHz_ == source->sampleRateHz())
+    }
+    if (sdl_->audioDevice != 0 && audioRateHz_ == source->sampleRateHz()) {
         return;
+    }
     openAudio(source->sampleRateHz());
 }
 
@@ -448,8 +471,9 @@ void SdlPlatform::fillAudio(int16_t* out, std::size_t count) {
     std::fill(out, out + count, int16_t{0});
     const std::lock_guard lock(audioMutex());
     AudioSource* source = audioSource();
-    if (!source || source->sampleRateHz() != audioRateHz_ || count == 0)
+    if (!source || source->sampleRateHz() != audioRateHz_ || count == 0) {
         return;
+    }
 
     const auto rate = static_cast<uint64_t>(audioRateHz_);
     const auto spanNs = static_cast<int64_t>(count * 1'000'000'000ull / rate);
@@ -464,12 +488,14 @@ void SdlPlatform::fillAudio(int16_t* out, std::size_t count) {
         audioSamplesPlayed_ = 0;
     }
     std::size_t rendered = count;
-    if (positionNs() - wantedStartNs > audioDriftToleranceNs && count > 1)
+    if (positionNs() - wantedStartNs > audioDriftToleranceNs && count > 1) {
         rendered = count - 1;
+    }
     const int64_t behindNs = wantedStartNs - positionNs();
     source->render(positionNs(), out, rendered);
-    if (rendered < count)
+    if (rendered < count) {
         out[count - 1] = out[rendered - 1];
+    }
     audioSamplesPlayed_ += rendered;
     // Behind the clock (the device takes samples slower than the clock runs): skip the
     // excess, at most a quarter buffer at a time, so the latency stays near its target.

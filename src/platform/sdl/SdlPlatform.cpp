@@ -153,7 +153,17 @@ void refuseDriverDrawingNowhere() {
 
 bool showErrorBox(const std::string& message) {
     // Works with or without SDL initialised, so also for errors before the window opened.
-    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "vorn", message.c_str(), nullptr) == 0;
+    // A display server that is busy starting up can refuse the first connection; one more
+    // try a moment later keeps the player from losing the message.
+    const auto show = [&message] {
+        return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "vorn", message.c_str(), nullptr) ==
+               0;
+    };
+    if (show()) {
+        return true;
+    }
+    SDL_Delay(200);
+    return show();
 }
 
 // The audio callback's user data. The platform is cut from it, under the device's lock,

@@ -15,23 +15,13 @@
 #include <string>
 
 #include "platform/CodePage437.h"
+#include "platform/HexDigit.h"
 
 namespace {
 
-using Glyph = std::array<uint8_t, 16>;
+using vorn::hexDigitValue;
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
+using Glyph = std::array<uint8_t, 16>;
 
 // Parses "XXXX:HEX" into a glyph; false for lines that are not 8 or 16 pixels wide.
 bool parseGlyph(const std::string& bits, Glyph& glyph) {
@@ -43,7 +33,7 @@ bool parseGlyph(const std::string& bits, Glyph& glyph) {
     for (std::size_t row = 0; row < 16; ++row) {
         unsigned value = 0;
         for (std::size_t i = 0; i < bytesPerRow * 2; ++i) {
-            const int digit = hexValue(bits[row * bytesPerRow * 2 + i]);
+            const int digit = hexDigitValue(bits[row * bytesPerRow * 2 + i]);
             if (digit < 0) {
                 return false;
             }
@@ -70,7 +60,7 @@ std::optional<char32_t> parseCodePoint(const std::string& text) {
     }
     char32_t value = 0;
     for (const char c : text) {
-        const int digit = hexValue(c);
+        const int digit = hexDigitValue(c);
         if (digit < 0) {
             return std::nullopt;
         }

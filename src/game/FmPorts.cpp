@@ -4,6 +4,7 @@
 
 #include "game/Game.h"
 #include "game/Sound.h"
+#include "platform/HexDigit.h"
 #include "sound/FmCard.h"
 #include "sound/Tunes.h"
 
@@ -15,19 +16,6 @@ constexpr int32_t defaultFmBasePort = 0x220;
 constexpr int32_t selectPortOffset = 8;
 constexpr int32_t dataPortOffset = 9;
 constexpr int32_t lastClearedRegister = 224;
-
-int hexDigitValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
 
 // Reads hexadecimal digits up to the first character that is not one.
 int32_t leadingHexValue(std::string_view digits) {

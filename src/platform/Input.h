@@ -38,6 +38,35 @@ inline constexpr uint8_t Up = 0x48;
 inline constexpr uint8_t Left = 0x4B;
 inline constexpr uint8_t Right = 0x4D;
 inline constexpr uint8_t Down = 0x50;
+inline constexpr uint8_t Home = 0x47;
+inline constexpr uint8_t PageUp = 0x49;
+inline constexpr uint8_t End = 0x4F;
+inline constexpr uint8_t PageDown = 0x51;
+inline constexpr uint8_t Insert = 0x52;
+inline constexpr uint8_t Delete = 0x53;
 }  // namespace scan
+
+// The keys that produce no text, as every backend puts them into the key buffer: the
+// control characters with their PC scan codes, and the extended keys with code 0.
+namespace keys {
+inline constexpr Key enter{keycode::enter, 0x1C};
+inline constexpr Key backspace{keycode::backspace, 0x0E};
+inline constexpr Key escape{keycode::escape, 0x01};
+inline constexpr Key tab{keycode::tab, 0x0F};
+inline constexpr Key space{' ', 0x39};
+// F1 to F12; F11 and F12 do not follow F10's scan code.
+constexpr Key function(int number) {
+    if (number == 11) {
+        return Key{0, scan::F11};
+    }
+    if (number == 12) {
+        return Key{0, scan::F12};
+    }
+    return Key{0, static_cast<uint8_t>(scan::F1 + number - 1)};
+}
+constexpr Key extended(uint8_t scanCode) {
+    return Key{0, scanCode};
+}
+}  // namespace keys
 
 }  // namespace vorn

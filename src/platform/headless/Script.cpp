@@ -85,17 +85,15 @@ int buttonBitOf(const Line& line) {
 
 Key keyNamed(const Line& line, const std::string& name) {
     static const std::map<std::string, Key> named = {
-        {"ENTER", {keycode::enter, 0x1C}},
-        {"ESC", {keycode::escape, 0x01}},
-        {"BACKSPACE", {keycode::backspace, 0x0E}},
-        {"TAB", {keycode::tab, 0x0F}},
-        {"SPACE", {32, 0x39}},
-        {"UP", {0, scan::Up}},
-        {"DOWN", {0, scan::Down}},
-        {"LEFT", {0, scan::Left}},
-        {"RIGHT", {0, scan::Right}},
-        {"F11", {0, scan::F11}},
-        {"F12", {0, scan::F12}},
+        {"ENTER", keys::enter},
+        {"ESC", keys::escape},
+        {"BACKSPACE", keys::backspace},
+        {"TAB", keys::tab},
+        {"SPACE", keys::space},
+        {"UP", keys::extended(scan::Up)},
+        {"DOWN", keys::extended(scan::Down)},
+        {"LEFT", keys::extended(scan::Left)},
+        {"RIGHT", keys::extended(scan::Right)},
     };
     const auto characters =
         std::count_if(name.begin(), name.end(), [](unsigned char c) { return (c & 0xC0) != 0x80; });
@@ -115,8 +113,8 @@ Key keyNamed(const Line& line, const std::string& name) {
         const auto [end, error] =
             std::from_chars(upper.data() + 1, upper.data() + upper.size(), number);
         if (error == std::errc{} && end == upper.data() + upper.size() && number >= 1 &&
-            number <= 10) {
-            return Key{0, static_cast<uint8_t>(scan::F1 + number - 1)};
+            number <= 12) {
+            return keys::function(number);
         }
     }
     fail(line, "unknown key '" + name + "'");

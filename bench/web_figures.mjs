@@ -8,6 +8,7 @@ import os from 'node:os';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { startServer } from '../tests/web/serve_page.mjs';
+import { launchChromium } from '../tests/web/page_kit.mjs';
 
 const [pageDir, serverJs, npmDir, secondsArgument] = process.argv.slice(2);
 const cpuSeconds = Number(secondsArgument || 10);
@@ -56,10 +57,7 @@ function median(values) {
 }
 
 const { server, url } = await startServer(serverJs, pageDir);
-const browser = await chromium.launch({
-  executablePath: '/usr/bin/chromium',
-  args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
-});
+const browser = await launchChromium(chromium);
 // Playwright started chromium as a child of this process, beside the server.
 async function browserCpuPercent(page) {
   const before = treeCpuSeconds(process.pid, [server.pid]);

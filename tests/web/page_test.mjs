@@ -20,111 +20,17 @@ import path from 'node:path';
 import { createRequire } from 'node:module';
 import { readPng } from './png.mjs';
 import { startServer } from './serve_page.mjs';
+import {
+  timeout, launchChromium, fail, canvasPixels, pixelAt, pagePoint, clickScreen, moveScreen,
+  phaseCount, currentPhase, waitForPhase, startGame, sameOutsideCorner, changedCells,
+  todayForScript,
+} from './page_kit.mjs';
 
 const [pageDir, serverJs, nativeArgument, dataDir, workDir, npmDir] = process.argv.slice(2);
 const nativeVorn = path.resolve(nativeArgument);
 const { chromium } = createRequire(path.resolve(npmDir, 'package.json'))('playwright-core');
 const player = 'Webby';
-const timeout = 20000;
 fs.mkdirSync(workDir, { recursive: true });
-
-function fail(message) {
-  throw new Error(message);
-}
-
-async function canvasPixels(page) {
-  const data = await page.evaluate(() => {
-    const canvas = document.getElementById('screen');
-    const pixels = canvas.getContext('2d').getImageData(0, 0, 640, 480).data;
-    return Array.from(pixels);
-  });
-  return Buffer.from(data);
-}
-
-function pixelAt(rgba, x, y) {
-  const i = (y * 640 + x) * 4;
-  return { r: rgba[i], g: rgba[i + 1], b: rgba[i + 2] };
-}
-
-// A point on the screen (640 x 480) as a point on the page.
-async function pagePoint(page, x, y) {
-  const box = await page.locator('#screen').boundingBox();
-  return { x: box.x + (x + 0.5) * box.width / 640, y: box.y + (y + 0.5) * box.height / 480 };
-}
-
-async function clickScreen(page, x, y) {
-  const point = await pagePoint(page, x, y);
-  await page.mouse.click(point.x, point.y);
-}
-
-async function moveScreen(page, x, y) {
-  const point = await pagePoint(page, x, y);
-  await page.mouse.move(point.x, point.y);
-}
-
-// The page lists every phase the game entered: a phase passed through between two looks
-// is still seen.
-async function phaseCount(page) {
-  return page.evaluate(() => Module.vornPhases.length);
-}
-
-async function currentPhase(page) {
-  return page.evaluate(() => Module.vornPhases[Module.vornPhases.length - 1]);
-}
-
-// Waits until the game has entered one of `phases` after the first `afterCount` phases.
-async function waitForPhase(page, phases, afterCount = 0, wait = timeout) {
-  const names = [].concat(phases);
-  await page.waitForFunction(([wanted, count]) => typeof Module === 'object' &&
-      Module.vornPhases && Module.vornPhases.slice(count).some((p) => wanted.includes(p)),
-                             [names, afterCount], { timeout: wait });
-}
-
-async function startGame(page, url) {
-  await page.goto(url);
-  await page.waitForSelector('#overlay.start', { timeout });
-  await page.click('#overlay');
-}
-
-// The screen's own pixels, leaving out the corner where the test parks the mouse.
-function sameOutsideCorner(a, b) {
-  for (let y = 0; y < 480; ++y) {
-    for (let x = 0; x < 640; ++x) {
-      const i = (y * 640 + x) * 4;
-      if (x >= 620 && y < 25) {
-        continue;
-      }
-      if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) {
-        return `(${x}, ${y})`;
-      }
-    }
-  }
-  return null;
-}
-
-// The cells whose stone spot changed between two pictures of the board.
-function changedCells(before, after) {
-  const cells = [];
-  for (let cy = 1; cy <= 24; ++cy) {
-    for (let cx = 1; cx <= 32; ++cx) {
-      const x = 20 * cx - 9 + 4;  // inside the disc, beside its highlight
-      const y = 20 * cy - 10 + 4;
-      const a = pixelAt(before, x, y);
-      const b = pixelAt(after, x, y);
-      if ((cx !== 32 || cy !== 1) && (a.r !== b.r || a.g !== b.g || a.b !== b.b)) {
-        cells.push({ x: cx, y: cy, colour: b });
-      }
-    }
-  }
-  return cells;
-}
-
-function todayForScript() {
-  const now = new Date();
-  const two = (n) => String(n).padStart(2, '0');
-  return `date ${two(now.getMonth() + 1)}-${two(now.getDate())}-${now.getFullYear()}\n` +
-         `time ${two(now.getHours())}:${two(now.getMinutes())}:${two(now.getSeconds())}.00\n`;
-}
 
 // The native game's rankings screen for the same vorn.hsc, through the table field.
 function nativeRankings(hscPath) {
@@ -355,11 +261,7 @@ async function checkDamagedStrip(browser, url) {
 }
 
 const { server, url } = await startServer(serverJs, pageDir);
-const browser = await chromium.launch({
-  executablePath: '/usr/bin/chromium',
-  // Chromium's sandbox refuses to run as root.
-  args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
-});
+const browser = await launchChromium(chromium);
 const errors = [];
 let status = 0;
 let page = null;

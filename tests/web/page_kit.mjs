@@ -1,0 +1,111 @@
+// What every page test shares: reading the canvas, pointing at screen pixels, following
+// the game's phases, and starting chromium the way this machine needs.
+// SPDX-License-Identifier: GPL-2.0-or-later
+
+export const timeout = 20000;
+
+// Debian's chromium; its sandbox refuses to run as root.
+export function launchChromium(chromium) {
+  return chromium.launch({
+    executablePath: '/usr/bin/chromium',
+    args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
+  });
+}
+
+export function fail(message) {
+  throw new Error(message);
+}
+
+export async function canvasPixels(page) {
+  const data = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const pixels = canvas.getContext('2d').getImageData(0, 0, 640, 480).data;
+    return Array.from(pixels);
+  });
+  return Buffer.from(data);
+}
+
+export function pixelAt(rgba, x, y) {
+  const i = (y * 640 + x) * 4;
+  return { r: rgba[i], g: rgba[i + 1], b: rgba[i + 2] };
+}
+
+// A point on the screen (640 x 480) as a point on the page.
+export async function pagePoint(page, x, y) {
+  const box = await page.locator('#screen').boundingBox();
+  return { x: box.x + (x + 0.5) * box.width / 640, y: box.y + (y + 0.5) * box.height / 480 };
+}
+
+export async function clickScreen(page, x, y) {
+  const point = await pagePoint(page, x, y);
+  await page.mouse.click(point.x, point.y);
+}
+
+export async function moveScreen(page, x, y) {
+  const point = await pagePoint(page, x, y);
+  await page.mouse.move(point.x, point.y);
+}
+
+// The page lists every phase the game entered: a phase passed through between two looks
+// is still seen.
+export async function phaseCount(page) {
+  return page.evaluate(() => Module.vornPhases.length);
+}
+
+export async function currentPhase(page) {
+  return page.evaluate(() => Module.vornPhases[Module.vornPhases.length - 1]);
+}
+
+// Waits until the game has entered one of `phases` after the first `afterCount` phases.
+export async function waitForPhase(page, phases, afterCount = 0, wait = timeout) {
+  const names = [].concat(phases);
+  await page.waitForFunction(([wanted, count]) => typeof Module === 'object' &&
+      Module.vornPhases && Module.vornPhases.slice(count).some((p) => wanted.includes(p)),
+                             [names, afterCount], { timeout: wait });
+}
+
+export async function startGame(page, url) {
+  await page.goto(url);
+  await page.waitForSelector('#overlay.start', { timeout });
+  await page.click('#overlay');
+}
+
+// The screen's own pixels, leaving out the corner where the test parks the mouse.
+export function sameOutsideCorner(a, b) {
+  for (let y = 0; y < 480; ++y) {
+    for (let x = 0; x < 640; ++x) {
+      const i = (y * 640 + x) * 4;
+      if (x >= 620 && y < 25) {
+        continue;
+      }
+      if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) {
+        return `(${x}, ${y})`;
+      }
+    }
+  }
+  return null;
+}
+
+// The cells whose stone spot changed between two pictures of the board.
+export function changedCells(before, after) {
+  const cells = [];
+  for (let cy = 1; cy <= 24; ++cy) {
+    for (let cx = 1; cx <= 32; ++cx) {
+      const x = 20 * cx - 9 + 4;  // inside the disc, beside its highlight
+      const y = 20 * cy - 10 + 4;
+      const a = pixelAt(before, x, y);
+      const b = pixelAt(after, x, y);
+      if ((cx !== 32 || cy !== 1) && (a.r !== b.r || a.g !== b.g || a.b !== b.b)) {
+        cells.push({ x: cx, y: cy, colour: b });
+      }
+    }
+  }
+  return cells;
+}
+
+export function todayForScript() {
+  const now = new Date();
+  const two = (n) => String(n).padStart(2, '0');
+  return `date ${two(now.getMonth() + 1)}-${two(now.getDate())}-${now.getFullYear()}\n` +
+         `time ${two(now.getHours())}:${two(now.getMinutes())}:${two(now.getSeconds())}.00\n`;
+}

@@ -9,17 +9,11 @@
 # generators of tools/ come from the native build in VORN_HOST_BUILD_DIR, since they must
 # run on the build machine.
 enable_language(C)
-include(${CMAKE_CURRENT_LIST_DIR}/DebianSource.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/AdplugCores.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/HostBuild.cmake)
 
-set(VORN_HOST_BUILD_DIR ${CMAKE_SOURCE_DIR}/build/release CACHE PATH
-    "a configured native build whose generators, pictures and vorn the web build uses")
 set(VORN_WEB_PAGE_DIR ${CMAKE_SOURCE_DIR}/build/web CACHE PATH
     "where the page's static files are put")
-if(NOT EXISTS ${VORN_HOST_BUILD_DIR}/CMakeCache.txt)
-    message(FATAL_ERROR "the web build takes its generated font and pictures from a native "
-                        "build: configure one first (cmake --preset release), or set "
-                        "VORN_HOST_BUILD_DIR")
-endif()
 
 # Debian's emscripten runs its JavaScript tools with the machine's node, which finds
 # Debian's acorn module only through NODE_PATH.
@@ -28,37 +22,11 @@ set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${VORN_NODE_PATH
 find_program(VORN_NODE node REQUIRED)
 
 # --- What the native build makes for this one ------------------------------------------
-set(VORN_FONT_SOURCE ${VORN_HOST_BUILD_DIR}/generated/Font437.cpp)
-set(VORN_DATA_DIR ${VORN_HOST_BUILD_DIR}/data)
-set(VORN_HOST_VORN ${VORN_HOST_BUILD_DIR}/vorn)
-set(host_outputs ${VORN_FONT_SOURCE} ${VORN_HOST_VORN})
-foreach(n 11 12 13 14 21 22 23 24 31 32 33 34)
-    list(APPEND host_outputs ${VORN_DATA_DIR}/vorn_${n}.dat)
-endforeach()
-# The native build runs as a build of its own, outside this one's job server.
-add_custom_target(vorn_host_outputs
-    COMMAND ${CMAKE_COMMAND} -E env --unset=MAKEFLAGS --unset=MFLAGS
-            ${CMAKE_COMMAND} --build ${VORN_HOST_BUILD_DIR} --parallel 2
-            --target vorn_font vorn_pictures vorn_icon vorn
-    BYPRODUCTS ${host_outputs}
-    COMMENT "Bringing the native font, pictures and vorn up to date"
-    USES_TERMINAL)
+vorn_host_build(vorn_host_outputs vorn_font vorn_pictures vorn_icon vorn
+                BYPRODUCTS ${VORN_FONT_SOURCE} ${VORN_HOST_VORN} ${VORN_HOST_STRIPS})
 
 # --- The FM emulators, from the adplug source package -----------------------------------
-vorn_debian_source(adplug adplug_tree)
-set(adplug_include ${CMAKE_BINARY_DIR}/adplug-include)
-# The game includes them as <adplug/...>, as from the installed library.
-foreach(header emuopl.h opl.h fmopl.h nukedopl.h)
-    configure_file(${adplug_tree}/src/${header} ${adplug_include}/adplug/${header} COPYONLY)
-endforeach()
-set(adplug_sources ${adplug_tree}/src/emuopl.cpp ${adplug_tree}/src/fmopl.c
-                   ${adplug_tree}/src/nukedopl.c)
-add_library(vorn_web_adplug STATIC ${adplug_sources})
-# Their code as Debian builds it (-O2, the library's own define); its warnings are not ours.
-target_compile_options(vorn_web_adplug PRIVATE -O2 -w)
-target_compile_definitions(vorn_web_adplug PRIVATE stricmp=strcasecmp)
-target_include_directories(vorn_web_adplug SYSTEM PUBLIC ${adplug_include})
-target_include_directories(vorn_web_adplug PRIVATE ${adplug_tree}/src)
+vorn_adplug_cores(vorn_web_adplug)
 
 # --- The game and the shared platform, as the desktop compiles them ----------------------
 file(GLOB_RECURSE web_common_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)

@@ -39,9 +39,10 @@ check_program() {
 check_program "$vorn" "Windows GUI"
 check_program "$analyze" "Windows CUI"
 
-# Resource types 3 (icon), 14 (icon group) and 16 (version) in vorn.exe.
-resources="$("$objdump" -p "$vorn" | sed -n '/Resource Directory/,$p')"
-for type in 3 14 16; do
-    grep -q "Type: $type\b" <<<"$resources" || fail "vorn.exe has no resource of type $type"
+# Resource types 3 (icon), 14 (icon group) and 16 (version) at the top of vorn.exe's
+# resource tree, which objdump lists with three spaces before "Entry".
+resource_types="$("$objdump" -p "$vorn" | sed -n 's/^[0-9a-f]\{3\}   Entry: ID: 0x0*\([0-9a-f]*\),.*/\1/p')"
+for type in 3 e 10; do
+    grep -qx "$type" <<<"$resource_types" || fail "vorn.exe has no resource of type 0x$type"
 done
 exit "$failed"

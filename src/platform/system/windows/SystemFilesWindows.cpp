@@ -153,7 +153,14 @@ bool SystemFile::takeOwnership(const FileOwnership&) {
 }
 
 SystemFile openFileForUpdate(const std::filesystem::path& path) {
-    return SystemFile(_wopen(path.c_str(), _O_RDWR | _O_CREAT | rawFile, notReadOnly));
+    SystemFile file(_wopen(path.c_str(), _O_RDWR | _O_CREAT | rawFile, notReadOnly));
+    // The C runtime refuses a folder as "access denied", which would send the player to look
+    // for a folder that may be written; POSIX names the real fault.
+    std::error_code ignored;
+    if (!file.isOpen() && errno == EACCES && std::filesystem::is_directory(path, ignored)) {
+        errno = EISDIR;
+    }
+    return file;
 }
 
 SystemFile createNewFile(const std::filesystem::path& path) {

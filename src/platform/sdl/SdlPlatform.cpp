@@ -164,9 +164,14 @@ void appendWord(std::string& out, std::size_t& lineLength, std::string_view word
         lineLength = 0;
     }
     while (word.size() > boxColumns - lineLength) {
-        out.append(word.substr(0, boxColumns - lineLength));
+        // Never inside a UTF-8 character: a piece ends before a continuation byte.
+        std::size_t cut = boxColumns - lineLength;
+        while (cut > 1 && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80) {
+            --cut;
+        }
+        out.append(word.substr(0, cut));
         out += '\n';
-        word.remove_prefix(boxColumns - lineLength);
+        word.remove_prefix(cut);
         lineLength = 0;
     }
     out.append(word);

@@ -65,7 +65,7 @@ bool SystemFile::flushToDisk() {
 }
 
 bool SystemFile::close() {
-    return ::close(std::exchange(descriptor_, -1)) == 0;
+    return isOpen() && ::close(std::exchange(descriptor_, -1)) == 0;
 }
 
 unsigned SystemFile::linkCount() const {

@@ -132,8 +132,9 @@ bool SystemFile::flushToDisk() {
     return _commit(descriptor_) == 0;
 }
 
+// Never with -1: the C runtime may treat a bad descriptor as a fault that ends the program.
 bool SystemFile::close() {
-    return _close(std::exchange(descriptor_, -1)) == 0;
+    return isOpen() && _close(std::exchange(descriptor_, -1)) == 0;
 }
 
 unsigned SystemFile::linkCount() const {

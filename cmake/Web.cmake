@@ -8,8 +8,7 @@
 # are compiled from Debian's adplug sources, PNG files are written without libpng, and the
 # generators of tools/ come from the native build in VORN_HOST_BUILD_DIR, since they must
 # run on the build machine.
-enable_language(C)
-include(${CMAKE_CURRENT_LIST_DIR}/DebianSource.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/AdplugCores.cmake)
 
 set(VORN_HOST_BUILD_DIR ${CMAKE_SOURCE_DIR}/build/release CACHE PATH
     "a configured native build whose generators, pictures and vorn the web build uses")
@@ -45,20 +44,7 @@ add_custom_target(vorn_host_outputs
     USES_TERMINAL)
 
 # --- The FM emulators, from the adplug source package -----------------------------------
-vorn_debian_source(adplug adplug_tree)
-set(adplug_include ${CMAKE_BINARY_DIR}/adplug-include)
-# The game includes them as <adplug/...>, as from the installed library.
-foreach(header emuopl.h opl.h fmopl.h nukedopl.h)
-    configure_file(${adplug_tree}/src/${header} ${adplug_include}/adplug/${header} COPYONLY)
-endforeach()
-set(adplug_sources ${adplug_tree}/src/emuopl.cpp ${adplug_tree}/src/fmopl.c
-                   ${adplug_tree}/src/nukedopl.c)
-add_library(vorn_web_adplug STATIC ${adplug_sources})
-# Their code as Debian builds it (-O2, the library's own define); its warnings are not ours.
-target_compile_options(vorn_web_adplug PRIVATE -O2 -w)
-target_compile_definitions(vorn_web_adplug PRIVATE stricmp=strcasecmp)
-target_include_directories(vorn_web_adplug SYSTEM PUBLIC ${adplug_include})
-target_include_directories(vorn_web_adplug PRIVATE ${adplug_tree}/src)
+vorn_add_adplug_cores(vorn_web_adplug)
 
 # --- The game and the shared platform, as the desktop compiles them ----------------------
 file(GLOB_RECURSE web_common_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)

@@ -1,8 +1,11 @@
-// Runs one headless script natively and under node, and fails unless both runs are the same.
+// Runs one headless script natively and with a second program (the runner under node, or
+// any program such as one that starts vorn elsewhere), and fails unless both runs are the
+// same.
 // SPDX-License-Identifier: GPL-2.0-or-later
 //
-// Usage: node same_run.mjs NATIVE_VORN NODE_RUNNER_JS DATA_DIR WORK_DIR SCRIPT HSC|- EVENTS|-
-//        [ARGS...]
+// Usage: node same_run.mjs NATIVE_VORN SECOND DATA_DIR WORK_DIR SCRIPT HSC|- EVENTS|- [ARGS...]
+// SECOND ending in .js runs under node (and is called "node" below); any other is run itself
+// and called by its file name without the extension.
 // Each run starts in a folder of its own (with a copy of HSC as vorn.hsc when given) and
 // keeps its save file and recordings there. Same means: the same exit status and messages,
 // the trace identical line for line, and every file the runs wrote identical byte for byte.
@@ -12,7 +15,7 @@ import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 
-const [nativeVorn, nodeRunner, dataDir, workDir, script, hsc, events, ...extraArgs] =
+const [nativeVorn, second, dataDir, workDir, script, hsc, events, ...extraArgs] =
     process.argv.slice(2);
 const expectedEvents = events && events !== '-' ? events.split(',') : [];
 
@@ -37,31 +40,35 @@ function firstDifference(a, b) {
     const length = Math.max(a.length, b.length);
     for (let i = 0; i < length; ++i) {
         if (a[i] !== b[i]) {
-            return `line ${i + 1}: native "${a[i] ?? '(none)'}", node "${b[i] ?? '(none)'}"`;
+            return `line ${i + 1}: native "${a[i] ?? '(none)'}", ${other} "${b[i] ?? '(none)'}"`;
         }
     }
     return null;
 }
 
+const underNode = second.endsWith('.js');
+const other = underNode ? 'node' : path.basename(second, path.extname(second));
 const native = runIn('native', [path.resolve(nativeVorn)]);
-const web = runIn('node', [process.execPath, '--no-experimental-fetch', path.resolve(nodeRunner)]);
+const secondRun = runIn(other, underNode
+    ? [process.execPath, '--no-experimental-fetch', path.resolve(second)]
+    : [path.resolve(second)]);
 const faults = [];
 if (native.status !== 0) {
     faults.push(`the native run failed (${native.status}): ${native.stderr}`);
 }
-if (native.status !== web.status || native.stderr !== web.stderr) {
+if (native.status !== secondRun.status || native.stderr !== secondRun.stderr) {
     faults.push(`native: status ${native.status}, "${native.stderr}"; ` +
-                `node: status ${web.status}, "${web.stderr}"`);
+                `${other}: status ${secondRun.status}, "${secondRun.stderr}"`);
 }
 const nativeFiles = fs.readdirSync(native.dir).sort();
-const webFiles = fs.readdirSync(web.dir).sort();
-if (nativeFiles.join() !== webFiles.join()) {
-    faults.push(`files: native ${nativeFiles.join(' ')}; node ${webFiles.join(' ')}`);
+const secondFiles = fs.readdirSync(secondRun.dir).sort();
+if (nativeFiles.join() !== secondFiles.join()) {
+    faults.push(`files: native ${nativeFiles.join(' ')}; ${other} ${secondFiles.join(' ')}`);
 }
 let traceLines = 0;
-for (const file of nativeFiles.filter((f) => webFiles.includes(f))) {
+for (const file of nativeFiles.filter((f) => secondFiles.includes(f))) {
     const a = fs.readFileSync(path.join(native.dir, file));
-    const b = fs.readFileSync(path.join(web.dir, file));
+    const b = fs.readFileSync(path.join(secondRun.dir, file));
     if (file === 'trace.txt') {
         const lines = [a.toString().split('\n'), b.toString().split('\n')];
         traceLines = lines[0].length - 1;
@@ -75,7 +82,7 @@ for (const file of nativeFiles.filter((f) => webFiles.includes(f))) {
             faults.push(`the traces differ at ${difference}`);
         }
     } else if (!a.equals(b)) {
-        faults.push(`${file} differs (${a.length} bytes native, ${b.length} under node)`);
+        faults.push(`${file} differs (${a.length} bytes native, ${b.length} ${other})`);
     }
 }
 if (traceLines === 0) {
@@ -86,4 +93,4 @@ if (faults.length > 0) {
     process.exit(1);
 }
 console.log(`${path.basename(script)}: ${traceLines} trace lines and ${nativeFiles.length - 1} ` +
-            `other files the same natively and under node`);
+            `other files the same natively and ${underNode ? 'under node' : `with ${other}`}`);

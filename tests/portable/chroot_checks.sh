@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The unpacked portable build inside the bare Debian system, beside the build tree's own
-# programs outside it: the version, the analysis of every example position, and a game that
-# finds its pictures in data/ beside the program with no --data-dir.
+# programs outside it: the version, the analysis of every example position, a game that
+# finds its pictures in data/ beside the program with no --data-dir, and a window asked for
+# where SDL finds no X11 library to open.
 # SPDX-License-Identifier: GPL-2.0-or-later
 #
 # usage: chroot_checks.sh ROOT PORTABLE_DIR REFERENCE_BUILD_DIR POSITIONS_DIR WORK_DIR
@@ -66,5 +67,14 @@ if cmp -s "$work/reference/title.png" "$work/inside/title.png"; then
     echo "title screen without --data-dir: the same PNG as the build tree's"
 else
     fail "the title screen inside $root differs from the build tree's"
+fi
+# A display named, but no X11 or Wayland library to reach it with: the game's own message.
+message="$(cd "$work/inside" && VORN_NO_MESSAGE_BOX=1 DISPLAY=:99 inside vorn 2>&1)"
+status=$?
+expected="vorn: no display to open the window on (SDL found only its offscreen driver); vorn --headless --script FILE plays without one"
+if [ "$status" -eq 1 ] && [ "$message" = "$expected" ]; then
+    echo "a window without X11 libraries: status 1 and the game's message"
+else
+    fail "a window without X11 libraries inside $root: status $status, \"$message\""
 fi
 exit $((failures > 0))

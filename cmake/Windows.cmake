@@ -31,6 +31,10 @@ vorn_host_build(vorn_host_outputs vorn_font vorn_pictures vorn_icon vorn vorn-an
 add_custom_target(vorn_font DEPENDS vorn_host_outputs)
 add_custom_target(vorn_pictures DEPENDS vorn_host_outputs)
 
+if(VORN_TESTS)
+    enable_testing()
+endif()
+
 vorn_sdl_from_source()
 vorn_png_from_source()
 vorn_adplug_cores(vorn_adplug)
@@ -50,7 +54,6 @@ function(vorn_windows_programs)
     set_source_files_properties(${CMAKE_BINARY_DIR}/vorn.rc PROPERTIES OBJECT_DEPENDS ${icon})
     target_link_options(vorn PRIVATE -mwindows)
     if(VORN_TESTS)
-        enable_testing()
         add_subdirectory(${CMAKE_SOURCE_DIR}/tests/windows ${CMAKE_BINARY_DIR}/tests/windows)
     endif()
 endfunction()

@@ -4,9 +4,10 @@
 #pragma once
 
 // The two sides are posix/SystemFilesPosix.cpp and windows/SystemFilesWindows.cpp; the
-// build compiles the one of the system it builds for. A failing call leaves errno saying
-// why, so that std::strerror(errno) names the fault on either system.
+// build compiles the one of the system it builds for, and SystemFiles.cpp with either. A failing
+// call leaves errno saying why, so that std::strerror(errno) names the fault on either system.
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -61,6 +62,10 @@ public:
     bool takeOwnership(const FileOwnership& wanted);
 
 private:
+    // One read or write of the system: the bytes it moved, or -1 on failure.
+    std::ptrdiff_t readSome(uint8_t* buffer, std::size_t size);
+    std::ptrdiff_t writeSome(const uint8_t* bytes, std::size_t size);
+
     int descriptor_ = -1;  // -1: nothing open
 };
 

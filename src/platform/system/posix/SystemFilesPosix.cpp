@@ -40,33 +40,20 @@ SystemFile::~SystemFile() {
     }
 }
 
-bool SystemFile::readToEnd(std::vector<uint8_t>& bytes) {
-    uint8_t buffer[4096];
-    for (;;) {
-        const ssize_t got = ::read(descriptor_, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            return got == 0;
-        }
-        bytes.insert(bytes.end(), buffer, buffer + got);
-    }
+std::ptrdiff_t SystemFile::readSome(uint8_t* buffer, std::size_t size) {
+    ssize_t got;
+    do {
+        got = ::read(descriptor_, buffer, size);
+    } while (got < 0 && errno == EINTR);
+    return got;
 }
 
-bool SystemFile::writeAll(std::span<const uint8_t> bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = ::write(descriptor_, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR) {
-            continue;
-        }
-        if (wrote < 0) {
-            return false;
-        }
-        done += static_cast<std::size_t>(wrote);
-    }
-    return true;
+std::ptrdiff_t SystemFile::writeSome(const uint8_t* bytes, std::size_t size) {
+    ssize_t wrote;
+    do {
+        wrote = ::write(descriptor_, bytes, size);
+    } while (wrote < 0 && errno == EINTR);
+    return wrote;
 }
 
 bool SystemFile::rewind() {

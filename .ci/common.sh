@@ -43,7 +43,8 @@ install_missing_packages() {
     step "apt-get install ${missing[*]}" "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
-build_jobs() { nproc 2>/dev/null || echo 2; }
+# The jobs of a build or test run: VORN_JOBS, or every core.
+build_jobs() { echo "${VORN_JOBS:-$(nproc 2>/dev/null || echo 2)}"; }
 
 # Configures and builds one preset.
 build_preset() {

@@ -8,17 +8,12 @@
 # are compiled from Debian's adplug sources, PNG files are written without libpng, and the
 # generators of tools/ come from the native build in VORN_HOST_BUILD_DIR, since they must
 # run on the build machine.
+enable_language(C)
 include(${CMAKE_CURRENT_LIST_DIR}/AdplugCores.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/HostBuild.cmake)
 
-set(VORN_HOST_BUILD_DIR ${CMAKE_SOURCE_DIR}/build/release CACHE PATH
-    "a configured native build whose generators, pictures and vorn the web build uses")
 set(VORN_WEB_PAGE_DIR ${CMAKE_SOURCE_DIR}/build/web CACHE PATH
     "where the page's static files are put")
-if(NOT EXISTS ${VORN_HOST_BUILD_DIR}/CMakeCache.txt)
-    message(FATAL_ERROR "the web build takes its generated font and pictures from a native "
-                        "build: configure one first (cmake --preset release), or set "
-                        "VORN_HOST_BUILD_DIR")
-endif()
 
 # Debian's emscripten runs its JavaScript tools with the machine's node, which finds
 # Debian's acorn module only through NODE_PATH.
@@ -27,29 +22,16 @@ set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${VORN_NODE_PATH
 find_program(VORN_NODE node REQUIRED)
 
 # --- What the native build makes for this one ------------------------------------------
-set(VORN_FONT_SOURCE ${VORN_HOST_BUILD_DIR}/generated/Font437.cpp)
-set(VORN_DATA_DIR ${VORN_HOST_BUILD_DIR}/data)
-set(VORN_HOST_VORN ${VORN_HOST_BUILD_DIR}/vorn)
-set(host_outputs ${VORN_FONT_SOURCE} ${VORN_HOST_VORN})
-foreach(n 11 12 13 14 21 22 23 24 31 32 33 34)
-    list(APPEND host_outputs ${VORN_DATA_DIR}/vorn_${n}.dat)
-endforeach()
-# The native build runs as a build of its own, outside this one's job server.
-add_custom_target(vorn_host_outputs
-    COMMAND ${CMAKE_COMMAND} -E env --unset=MAKEFLAGS --unset=MFLAGS
-            ${CMAKE_COMMAND} --build ${VORN_HOST_BUILD_DIR} --parallel 2
-            --target vorn_font vorn_pictures vorn_icon vorn
-    BYPRODUCTS ${host_outputs}
-    COMMENT "Bringing the native font, pictures and vorn up to date"
-    USES_TERMINAL)
+vorn_host_build(vorn_host_outputs vorn_font vorn_pictures vorn_icon vorn
+                BYPRODUCTS ${VORN_FONT_SOURCE} ${VORN_HOST_VORN} ${VORN_HOST_STRIPS})
 
 # --- The FM emulators, from the adplug source package -----------------------------------
-vorn_add_adplug_cores(vorn_web_adplug)
+vorn_adplug_cores(vorn_web_adplug)
 
 # --- The game and the shared platform, as the desktop compiles them ----------------------
 file(GLOB_RECURSE web_common_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
 list(FILTER web_common_sources EXCLUDE REGEX
-     "/src/(analyze|app/web|platform/sdl|platform/web)/|/src/app/main\\.cpp$|/src/platform/ImageFile\\.cpp$")
+     "/src/(analyze|app/web|platform/sdl|platform/web|platform/system/windows)/|/src/app/main\\.cpp$|/src/platform/ImageFile\\.cpp$")
 add_library(vorn_web_common STATIC ${web_common_sources} ${VORN_FONT_SOURCE}
             ${CMAKE_SOURCE_DIR}/src/platform/web/StoredPng.cpp)
 add_dependencies(vorn_web_common vorn_host_outputs)

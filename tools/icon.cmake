@@ -8,7 +8,8 @@ set(VORN_ICON_DIR ${VORN_ICON_DIR} PARENT_SCOPE)
 set(icon_files
     ${VORN_ICON_DIR}/64x64/org.vorngame.Vorn.png
     ${VORN_ICON_DIR}/128x128/org.vorngame.Vorn.png
-    ${VORN_ICON_DIR}/scalable/org.vorngame.Vorn.svg)
+    ${VORN_ICON_DIR}/scalable/org.vorngame.Vorn.svg
+    ${VORN_ICON_DIR}/org.vorngame.Vorn.ico)
 add_custom_command(
     OUTPUT ${icon_files}
     COMMAND vorn-make-icon ${VORN_DATA_DIR} ${VORN_ICON_DIR}

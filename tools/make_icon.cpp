@@ -6,7 +6,8 @@
 // the stone with `drawStone` on a headless screen, so the icon is the stone a player sees.
 // The cell is then enlarged without smoothing, as the pixel art it is, into
 // OUTPUT_DIRECTORY/<size>x<size>/org.vorngame.Vorn.png for each raster size, and traced
-// pixel by pixel into OUTPUT_DIRECTORY/scalable/org.vorngame.Vorn.svg.
+// pixel by pixel into OUTPUT_DIRECTORY/scalable/org.vorngame.Vorn.svg. The Windows build
+// takes OUTPUT_DIRECTORY/org.vorngame.Vorn.ico, every size of a Windows icon in one file.
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -31,6 +32,8 @@ namespace fs = std::filesystem;
 
 constexpr const char* iconName = "org.vorngame.Vorn";
 constexpr std::array rasterSizes = {64, 128};
+// What Windows shows: title bar and task bar (16, 24, 32), Explorer's views (48 to 128).
+constexpr std::array windowsIconSizes = {16, 24, 32, 48, 64, 128};
 
 // Cell (16, 11), where Vedez opens a match.
 constexpr vorn::BoardCell iconCell{16, 11};
@@ -107,8 +110,61 @@ std::string tileSvg(const Tile& tile) {
     return svg.str();
 }
 
-bool writeText(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::trunc);
+void appendLittleEndian(std::string& bytes, uint32_t value, int byteCount) {
+    for (int i = 0; i < byteCount; ++i) {
+        bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFFu));
+    }
+}
+
+// One icon image as Windows stores it: a 32-bit device-independent bitmap, rows from the
+// bottom up, followed by its one-bit transparency mask (all opaque), rows padded to 4 bytes.
+std::string iconImage(const std::vector<uint32_t>& argb, int size) {
+    const auto side = static_cast<uint32_t>(size);
+    const uint32_t maskRowBytes = (side + 31) / 32 * 4;
+    std::string image;
+    appendLittleEndian(image, 40, 4);        // the header's own size
+    appendLittleEndian(image, side, 4);      // width
+    appendLittleEndian(image, 2 * side, 4);  // height of the colours and the mask together
+    appendLittleEndian(image, 1, 2);         // planes
+    appendLittleEndian(image, 32, 2);        // bits per pixel
+    appendLittleEndian(image, 0, 4);         // no compression
+    appendLittleEndian(image, side * side * 4 + maskRowBytes * side, 4);
+    appendLittleEndian(image, 0, 16);  // resolution and palette: unused
+    for (int y = size - 1; y >= 0; --y) {
+        for (int x = 0; x < size; ++x) {
+            const uint32_t pixel = argb[static_cast<std::size_t>(y * size + x)];
+            appendLittleEndian(image, pixel | 0xFF000000u, 4);  // B, G, R, A
+        }
+    }
+    image.append(static_cast<std::size_t>(maskRowBytes * side), '\0');
+    return image;
+}
+
+// An .ico file: its directory of sizes, then each image.
+std::string windowsIcon(const Tile& tile) {
+    constexpr uint32_t directoryBytes = 6 + 16 * windowsIconSizes.size();
+    std::string directory;
+    appendLittleEndian(directory, 0, 2);  // reserved
+    appendLittleEndian(directory, 1, 2);  // an icon, not a cursor
+    appendLittleEndian(directory, windowsIconSizes.size(), 2);
+    std::string images;
+    for (const int size : windowsIconSizes) {
+        const std::string image = iconImage(enlarge(tile, size), size);
+        appendLittleEndian(directory, static_cast<uint32_t>(size), 1);  // width
+        appendLittleEndian(directory, static_cast<uint32_t>(size), 1);  // height
+        appendLittleEndian(directory, 0, 2);                            // no palette, reserved
+        appendLittleEndian(directory, 1, 2);                            // planes
+        appendLittleEndian(directory, 32, 2);                           // bits per pixel
+        appendLittleEndian(directory, static_cast<uint32_t>(image.size()), 4);
+        appendLittleEndian(directory, directoryBytes + static_cast<uint32_t>(images.size()), 4);
+        images += image;
+    }
+    return directory + images;
+}
+
+bool writeText(const fs::path& path, const std::string& text,
+               std::ios::openmode mode = std::ios::openmode{}) {
+    std::ofstream out(path, std::ios::trunc | mode);
     out << text;
     out.close();
     return static_cast<bool>(out);
@@ -131,6 +187,10 @@ std::string writeIcons(const Tile& tile, const fs::path& outputDir) {
     const fs::path svgPath = scalable / (std::string(iconName) + ".svg");
     if (!writeText(svgPath, tileSvg(tile))) {
         return "cannot write " + svgPath.string();
+    }
+    const fs::path icoPath = outputDir / (std::string(iconName) + ".ico");
+    if (!writeText(icoPath, windowsIcon(tile), std::ios::binary)) {
+        return "cannot write " + icoPath.string();
     }
     return {};
 }

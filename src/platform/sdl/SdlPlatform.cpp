@@ -13,6 +13,7 @@
 #include "platform/CodePage437.h"
 #include "platform/Frame.h"
 #include "platform/LocalTime.h"
+#include "platform/system/SystemFiles.h"
 
 namespace vorn {
 
@@ -136,7 +137,7 @@ void requireDisplay() {
     const bool driverAsked = isSet("SDL_VIDEODRIVER");
     const std::string_view asked = driverAsked ? std::getenv("SDL_VIDEODRIVER") : "";
     const bool windowSystemDriver = !driverAsked || asked == "x11" || asked == "wayland";
-    if (windowSystemDriver && !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY")) {
+    if (windowSystemDriver && !windowSystemNamed()) {
         failForNoDisplay("DISPLAY and WAYLAND_DISPLAY are not set");
     }
 }

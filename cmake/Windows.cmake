@@ -12,10 +12,8 @@
 # programs under Wine.
 enable_language(C)
 enable_language(RC)
-include(${CMAKE_CURRENT_LIST_DIR}/AdplugCores.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/DependenciesFromSource.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/HostBuild.cmake)
-include(${CMAKE_CURRENT_LIST_DIR}/PngFromSource.cmake)
-include(${CMAKE_CURRENT_LIST_DIR}/SdlFromSource.cmake)
 
 # The same bytes from every build of a commit: no build folder in the code (file names in
 # assertions), no link time stamp in the PE header, no symbols.
@@ -35,15 +33,7 @@ if(VORN_TESTS)
     enable_testing()
 endif()
 
-vorn_sdl_from_source()
-vorn_png_from_source()
-vorn_adplug_cores(vorn_adplug)
-add_library(PkgConfig::ADPLUG ALIAS vorn_adplug)
-
-vorn_debian_source(nlohmann-json3 json_tree)
-add_library(vorn_json INTERFACE)
-target_include_directories(vorn_json SYSTEM INTERFACE ${json_tree}/single_include)
-add_library(nlohmann_json::nlohmann_json ALIAS vorn_json)
+vorn_dependencies_from_source()
 
 # vorn.exe: a program of the GUI subsystem (a double click opens no console window), with
 # the game's icon and version in its resources; the Wine tests in tests/windows.

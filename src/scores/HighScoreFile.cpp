@@ -227,7 +227,7 @@ HighScoreTable readHighScoreFile(const std::filesystem::path& path) {
     }
     const std::vector<uint8_t> bytes = readAll(file.get(), path);
     try {
-        return decodeHighScoreTable(bytes);
+        return decodeSavedHighScoreTable(bytes);
     } catch (const HighScoreFormatError& error) {
         // The file is left as it is; the player is told what it is not and how to go on.
         fail(path, std::string(error.what()) +

@@ -123,12 +123,18 @@ void removeStrayTemporary(const std::filesystem::path& temporary) {
 }
 
 // Makes the rename itself durable: the folder's entry is flushed too. Some file systems
-// cannot sync a folder; the content is already safe then, so that is no failure.
+// cannot sync a folder; the content is already safe then, so that is no failure. An I/O
+// error is one: the storage refused what the rename changed.
 void syncFolderOf(const std::filesystem::path& path) {
     const int fd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
+    if (fd < 0) {
+        return;
+    }
+    const bool refused = ::fsync(fd) != 0 && errno == EIO;
+    ::close(fd);
+    if (refused) {
+        errno = EIO;
+        failWithErrno(path, "cannot flush the new content to the disk");
     }
 }
 

@@ -26,8 +26,9 @@
           }) : null;
         });
       }),
+      // Called once the lock was granted and let go again, so that the callback may take it.
       waitForFree: (callback) => {
-        navigator.locks.request(lockName, () => callback());
+        navigator.locks.request(lockName, () => {}).then(callback);
       },
       release: () => {
         if (releaseHeld) {

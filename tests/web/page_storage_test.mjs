@@ -33,26 +33,39 @@ async function noticeText(page) {
   return page.textContent('#notice');
 }
 
-// A save the storage refuses, and one that meets a full quota, end the run with the
-// desktop's line over the picture instead of playing on or hanging in LoadTables.
-async function refusedSave(context) {
-  const page = await context.newPage();
-  await page.addInitScript(() => {
-    const put = IDBObjectStore.prototype.put;
-    IDBObjectStore.prototype.put = function (...args) {
-      const request = put.apply(this, args);
-      this.transaction.abort();
-      return request;
-    };
-  });
-  await startGame(page, url);
-  const text = await overlayText(page, 'error');
-  if (!text.includes('/save/vorn.hsc: cannot flush')) {
-    fail(`a refused save shows "${text}"`);
-  }
-  if (await page.evaluate(() => Module.vornPhases.includes('Title'))) {
-    fail('the game played on after a refused save');
-  }
+// A save the storage refuses, at the flush of the new file or at the flush of the folder
+// after the rename, and one that meets a full quota end the run with the desktop's line
+// over the picture instead of playing on or hanging in LoadTables.
+function refusedSave(refusedStore) {
+  return async (context) => {
+    const page = await context.newPage();
+    await page.addInitScript((refused) => {
+      const transaction = IDBDatabase.prototype.transaction;
+      let stores = 0;
+      IDBDatabase.prototype.transaction = function (names, mode) {
+        const made = transaction.call(this, names, mode);
+        made.refused = mode === 'readwrite' && ++stores === refused;
+        return made;
+      };
+      const put = IDBObjectStore.prototype.put;
+      IDBObjectStore.prototype.put = function (...args) {
+        const request = put.apply(this, args);
+        const { transaction: made } = this;
+        if (made.refused) {
+          request.addEventListener('success', () => made.abort(), { once: true });
+        }
+        return request;
+      };
+    }, refusedStore);
+    await startGame(page, url);
+    const text = await overlayText(page, 'error');
+    if (!text.includes('/save/vorn.hsc: cannot flush') || !text.includes('AbortError')) {
+      fail(`a refused save shows "${text}"`);
+    }
+    if (await page.evaluate(() => Module.vornPhases.includes('Title'))) {
+      fail('the game played on after a refused save');
+    }
+  };
 }
 
 async function fullQuota(context) {
@@ -156,7 +169,8 @@ async function screenshotsCountOn(context) {
 
 fs.mkdirSync(tests.workDir, { recursive: true });
 await runCases(tests, [
-  ['refused save', refusedSave],
+  ['refused save of the file', refusedSave(1)],
+  ['refused save of the folder', refusedSave(2)],
   ['full quota', fullQuota],
   ['no IndexedDB', noIndexedDb],
   ['checked import', checkedImport],

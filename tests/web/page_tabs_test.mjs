@@ -6,6 +6,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 //
 // Usage: node page_tabs_test.mjs PAGE_DIR SERVER_JS NATIVE_VORN DATA_DIR WORK_DIR NPM_DIR
+import fs from 'node:fs';
 import {
   fail, openPageTests, runCases, watchConsole, overlayText, playToMenu, phaseCount,
   waitForPhase, timeout,
@@ -13,6 +14,8 @@ import {
 
 const tests = await openPageTests(process.argv);
 const { url } = tests;
+const tenPlayers = fs.readFileSync(new URL('../../fuzz/corpus/hsc/ten-players.hsc',
+                                           import.meta.url));
 
 async function endGame(page) {
   await page.bringToFront();
@@ -31,8 +34,12 @@ async function waitingTab(context) {
     fail(`the second tab says "${text}"`);
   }
   await second.setInputFiles('#load-hsc', { name: 'vorn.hsc', mimeType: 'application/octet-stream',
-                                            buffer: Buffer.alloc(0) });
+                                            buffer: tenPlayers });
   await second.waitForSelector('#notice:not([hidden])', { timeout });
+  const notice = await second.textContent('#notice');
+  if (!notice.includes('open in another tab')) {
+    fail(`the waiting tab's load link says "${notice}"`);
+  }
   await endGame(first);
   await second.waitForSelector('#overlay.start', { timeout });
   const warnings = lines.filter((line) => line.includes('already open'));
@@ -63,6 +70,23 @@ async function closedTab(context) {
   await second.waitForSelector('#overlay.start', { timeout });
 }
 
+// Without Web Locks the tabs ask each other on a BroadcastChannel.
+async function channelOnly(context) {
+  await context.addInitScript(() => {
+    Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined });
+  });
+  const first = await context.newPage();
+  await playToMenu(first, url);
+  const second = await context.newPage();
+  await second.goto(url);
+  const text = await overlayText(second, 'error');
+  if (!text.includes('already open in another tab')) {
+    fail(`the second tab says "${text}"`);
+  }
+  await endGame(first);
+  await second.waitForSelector('#overlay.start', { timeout });
+}
+
 async function noTabRule(context) {
   const page = await context.newPage();
   const lines = watchConsole(page);
@@ -86,5 +110,6 @@ async function noTabRule(context) {
 await runCases(tests, [
   ['waiting tab', waitingTab],
   ['closed tab', closedTab],
-  ['no Web Locks', noTabRule],
+  ['BroadcastChannel only', channelOnly],
+  ['neither Web Locks nor BroadcastChannel', noTabRule],
 ]);

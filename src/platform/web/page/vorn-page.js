@@ -48,27 +48,32 @@
   }
 
   // A message shown already is not logged again.
-  function showError(message) {
+  function showError(message, log = console.warn) {
     running = false;
     if (overlay.className === 'error' && overlay.textContent === message && !overlay.hidden) {
       return;
     }
-    console.warn('vorn: ' + message);
+    log('vorn: ' + message);
     showOverlay(message, 'error', null);
   }
   Module.vornShowError = showError;
 
-  // Reported here once, not again by the browser.
-  window.addEventListener('error', (event) => {
+  // Reported here once, as an error, and not again by the browser; after an abort the
+  // exception it throws says nothing new.
+  let aborted = false;
+  function showUncaught(event, what) {
     event.preventDefault();
-    showError(Module.vornFailure.plainFailure(String(event.message)));
-  });
-  window.addEventListener('unhandledrejection', (event) => {
-    event.preventDefault();
-    showError(Module.vornFailure.plainFailure(String(event.reason)));
-  });
+    if (!aborted) {
+      showError(Module.vornFailure.plainFailure(String(what)), console.error);
+    }
+  }
+  window.addEventListener('error', (event) => showUncaught(event, event.message));
+  window.addEventListener('unhandledrejection', (event) => showUncaught(event, event.reason));
   Module.printErr = (text) => console.warn(text);
-  Module.onAbort = (what) => showError('the game stopped: ' + what);
+  Module.onAbort = (what) => {
+    showError('the game stopped: ' + what);
+    aborted = true;
+  };
 
   // --- Drawing -------------------------------------------------------------------------
   function present(rgba) {

@@ -348,8 +348,8 @@
 
   // --- One game at a time (vorn-tabs.js): a tab that finds another one playing waits
   // for it to end.
-  const alreadyOpen = 'vorn is already open in another tab: this tab offers to play once ' +
-                      'the game there has ended';
+  const alreadyOpen = 'vorn is already open in another tab: this tab goes on once the ' +
+                      'game there has ended';
   async function watchTheLock() {
     Module.vornTabs.start();
     status.lock = (await Module.vornTabs.isTaken()) ? 'taken' : 'free';

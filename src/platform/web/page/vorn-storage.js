@@ -220,7 +220,10 @@
         Module.vornNotice('The game is still loading: load the rankings once it has started.');
         return;
       }
-      importTable(file);
+      importTable(file).catch((error) => {
+        Module.vornNotice(file.name + ' was not loaded: ' + describe(error) +
+                          '. The stored rankings are kept.');
+      });
     });
   }
 

@@ -17,7 +17,11 @@
 
   function byWebLocks() {
     return {
-      isTaken: () => navigator.locks.request(lockName, { ifAvailable: true }, (lock) => !lock),
+      // A look that takes nothing where the browser offers one, so that a click in another
+      // tab at the same moment is not refused.
+      isTaken: () => (navigator.locks.query
+          ? navigator.locks.query().then((state) => state.held.some((l) => l.name === lockName))
+          : navigator.locks.request(lockName, { ifAvailable: true }, (lock) => !lock)),
       take: () => new Promise((resolve) => {
         navigator.locks.request(lockName, { ifAvailable: true }, (lock) => {
           resolve(Boolean(lock));

@@ -48,7 +48,7 @@ void checkSaveAndReload(const vorn::HighScoreTable& table, std::span<const uint8
     // A save over the old content keeps its length and its bytes beyond the values.
     const std::vector<uint8_t> saved =
         vorn::encodeHighScoreTable(table, std::vector<uint8_t>(bytes.begin(), bytes.end()));
-    if (saved.size() < bytes.size() || vorn::decodeSavedHighScoreTable(saved) != expected) {
+    if (saved.size() < bytes.size() || vorn::decodeHighScoreTable(saved) != expected) {
         std::abort();
     }
     if (vorn::decodeHighScoreTable(vorn::encodeHighScoreTable(table)) != expected) {

@@ -365,6 +365,8 @@
   // A click on the start or play-again screen: the game starts now, or as soon as the game
   // of another tab has ended.
   async function startWhenFree() {
+    overlay.onclick = null;  // one click, one start
+    overlay.disabled = true;
     if (await Module.vornTabs.take()) {
       play();
       return;

@@ -203,9 +203,16 @@
   }
 
   function watchLinks() {
+    const stillLoading = () => {
+      if (!Module.calledRun) {
+        Module.vornNotice('The game is still loading: try the rankings link again once it has ' +
+                          'started.');
+      }
+      return !Module.calledRun;
+    };
     document.getElementById('download-hsc').addEventListener('click', (event) => {
       event.preventDefault();
-      if (Module.calledRun) {
+      if (!stillLoading()) {
         exportTable();
       }
     });
@@ -213,11 +220,7 @@
     input.addEventListener('change', () => {
       const file = input.files[0];
       input.value = '';
-      if (!file) {
-        return;
-      }
-      if (!Module.calledRun) {
-        Module.vornNotice('The game is still loading: load the rankings once it has started.');
+      if (!file || stillLoading()) {
         return;
       }
       importTable(file).catch((error) => {

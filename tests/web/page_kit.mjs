@@ -109,3 +109,74 @@ export function todayForScript() {
   return `date ${two(now.getMonth() + 1)}-${two(now.getDate())}-${now.getFullYear()}\n` +
          `time ${two(now.getHours())}:${two(now.getMinutes())}:${two(now.getSeconds())}.00\n`;
 }
+
+// The page tests' common start: the arguments every page_*_test.mjs gets, playwright-core
+// from NPM_DIR, the project's server on a free port and one chromium.
+export async function openPageTests(argv) {
+  const { createRequire } = await import('node:module');
+  const path = await import('node:path');
+  const { startServer } = await import('./serve_page.mjs');
+  const [pageDir, serverJs, nativeVorn, dataDir, workDir, npmDir] = argv.slice(2);
+  const { chromium } = createRequire(path.resolve(npmDir, 'package.json'))('playwright-core');
+  const { server, url } = await startServer(serverJs, pageDir);
+  const browser = await launchChromium(chromium);
+  return { browser, server, url, pageDir, nativeVorn, dataDir, workDir };
+}
+
+// Runs each case in a context of its own; prints how each went, and exits 1 when any failed.
+export async function runCases(tests, cases) {
+  let status = 0;
+  try {
+    for (const [name, body] of cases) {
+      const context = await tests.browser.newContext({ viewport: { width: 680, height: 560 },
+                                                       acceptDownloads: true });
+      try {
+        await body(context);
+        console.log(`${name}: passed`);
+      } catch (error) {
+        console.error(`${name}: failed: ${error.message.split('\n')[0]}`);
+        status = 1;
+      } finally {
+        await context.close();
+      }
+    }
+  } finally {
+    await tests.browser.close();
+    tests.server.kill();
+  }
+  process.exit(status);
+}
+
+// The page's own console lines (warnings and errors), without the browser's network log and
+// its notes on deprecated interfaces.
+export function watchConsole(page) {
+  const lines = [];
+  page.on('console', (message) => {
+    const text = message.text();
+    if ((message.type() === 'warning' || message.type() === 'error') &&
+        !text.startsWith('Failed to load resource') && !text.includes('is deprecated')) {
+      lines.push(text);
+    }
+  });
+  page.on('pageerror', (error) => lines.push('uncaught: ' + error.message));
+  return lines;
+}
+
+export async function overlayText(page, kind) {
+  await page.waitForSelector(`#overlay.${kind}`, { timeout });
+  return page.textContent('#overlay');
+}
+
+// Starts the game and waits for its menu, with the title tune ended.
+export async function playToMenu(page, url) {
+  await startGame(page, url);
+  await waitForPhase(page, 'Menu');
+  await page.keyboard.press('Escape');
+}
+
+// vorn.hsc as this tab's game sees it, or null.
+export async function storedTable(page) {
+  const bytes = await page.evaluate(() => (Module.FS.analyzePath('/save/vorn.hsc').exists
+      ? Array.from(Module.FS.readFile('/save/vorn.hsc')) : null));
+  return bytes && Buffer.from(bytes);
+}

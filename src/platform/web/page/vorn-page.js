@@ -2,15 +2,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 //
 // Built into vorn.js ahead of the compiled game (--pre-js), so it shares the module's scope
-// (FS, IDBFS, the heap). The game reaches it as `Module.vornPage`; the page calls the game's
+// (FS, the heap). The game reaches it as `Module.vornPage`; the page calls the game's
 // exports `_vorn_play`, `_vorn_render_audio` and friends.
 'use strict';
 
 (function () {
   const screenWidth = 640;
   const screenHeight = 480;
-  const saveDir = '/save';
-  const savePath = saveDir + '/vorn.hsc';
   // About 10 ms at the FM chip's rate; the browser plays it through two such buffers.
   const audioBufferSamples = 512;
   // A running audio stream costs the browser a few per cent of a core even when silent, so
@@ -29,7 +27,7 @@
   let events = [];
   let wakeUp = null;
   let audio = null;  // { context, processor, buffer, silentMs, suspended }
-  const status = { lock: null, storage: null, runtime: false };
+  const status = { lock: null, storage: null, runtime: false };  // lock: 'free' or 'taken'
   // Figures for the tests and the bench: when the run started and first sounded, how far
   // behind the clock each audio buffer plays.
   const figures = { playStartMs: null, firstSoundMs: null, audioLagMs: [] };
@@ -49,17 +47,33 @@
     }
   }
 
-  function showError(message) {
-    console.warn('vorn: ' + message);
+  // A message shown already is not logged again.
+  function showError(message, log = console.warn) {
     running = false;
+    if (overlay.className === 'error' && overlay.textContent === message && !overlay.hidden) {
+      return;
+    }
+    log('vorn: ' + message);
     showOverlay(message, 'error', null);
   }
   Module.vornShowError = showError;
 
-  window.addEventListener('error', (event) => showError(String(event.message)));
-  window.addEventListener('unhandledrejection', (event) => showError(String(event.reason)));
+  // Reported here once, as an error, and not again by the browser; after an abort the
+  // exception it throws says nothing new.
+  let aborted = false;
+  function showUncaught(event, what) {
+    event.preventDefault();
+    if (!aborted) {
+      showError(Module.vornFailure.plainFailure(String(what)), console.error);
+    }
+  }
+  window.addEventListener('error', (event) => showUncaught(event, event.message));
+  window.addEventListener('unhandledrejection', (event) => showUncaught(event, event.reason));
   Module.printErr = (text) => console.warn(text);
-  Module.onAbort = (what) => showError('the game stopped: ' + what);
+  Module.onAbort = (what) => {
+    showError('the game stopped: ' + what);
+    aborted = true;
+  };
 
   // --- Drawing -------------------------------------------------------------------------
   function present(rgba) {
@@ -208,7 +222,11 @@
     },
     startAudio,
     outputLatencyMs: () => (audio && audio.context.outputLatency || 0) * 1000,
-    download: (path, name, type) => offerDownload(FS.readFile(path), name, type),
+    download: (path, name, type) => {
+      offerDownload(FS.readFile(path), name, type);
+      Module.vornScreenshots.noteOffered(name);
+    },
+    offerDownload,
   };
 
   // --- Audio ---------------------------------------------------------------------------
@@ -316,11 +334,9 @@
   // The strips' package adds its own step to preRun before this one.
   Module.preRun = Module.preRun || [];
   Module.preRun.push(() => {
-    FS.mkdir(saveDir);
-    FS.mount(IDBFS, {}, saveDir);
     addRunDependency('vorn-storage');
-    FS.syncfs(true, (error) => {
-      status.storage = error ? 'cannot read vorn.hsc from the browser storage: ' + error : 'ok';
+    Module.vornStorage.start().then((fault) => {
+      status.storage = fault || 'ok';
       removeRunDependency('vorn-storage');
       offerStart();
     });
@@ -330,61 +346,33 @@
     offerStart();
   };
 
-  document.getElementById('download-hsc').addEventListener('click', (event) => {
-    event.preventDefault();
-    if (!status.runtime || !FS.analyzePath(savePath).exists) {
-      showError('there is no vorn.hsc yet: play a match first');
-      return;
-    }
-    offerDownload(FS.readFile(savePath), 'vorn.hsc', 'application/octet-stream');
-  });
-  // A file from the desktop game replaces the stored one; the page starts afresh with it.
-  document.getElementById('load-hsc').addEventListener('change', async (event) => {
-    const file = event.target.files[0];
-    if (!file || !status.runtime || status.lock !== 'held') {
-      return;
-    }
-    running = false;
-    FS.writeFile(savePath, new Uint8Array(await file.arrayBuffer()));
-    FS.syncfs(false, (error) => {
-      if (error) {
-        showError('cannot write vorn.hsc to the browser storage: ' + error);
-        return;
-      }
-      location.reload();
-    });
-  });
-
-  // --- One open copy: like two desktop copies in one folder, two tabs would overwrite
-  // each other's results, so the second one says so and does not start.
-  const alreadyOpen = 'vorn is already open in another tab';
-  function holdTheLock() {
-    if (navigator.locks) {
-      navigator.locks.request('vorn-save', { ifAvailable: true }, (lock) => {
-        status.lock = lock ? 'held' : 'taken';
+  // --- One game at a time (vorn-tabs.js): a tab that finds another one playing waits
+  // for it to end.
+  const alreadyOpen = 'vorn is already open in another tab: this tab goes on once the ' +
+                      'game there has ended';
+  async function watchTheLock() {
+    Module.vornTabs.start();
+    status.lock = (await Module.vornTabs.isTaken()) ? 'taken' : 'free';
+    offerStart();
+    if (status.lock === 'taken') {
+      Module.vornTabs.waitForFree(() => {
+        status.lock = 'free';
         offerStart();
-        // Held for the life of the tab.
-        return lock ? new Promise(() => {}) : null;
       });
+    }
+  }
+
+  // A click on the start or play-again screen: the game starts now, or as soon as the game
+  // of another tab has ended.
+  async function startWhenFree() {
+    overlay.onclick = null;  // one click, one start
+    overlay.disabled = true;
+    if (await Module.vornTabs.take()) {
+      play();
       return;
     }
-    // Without Web Locks: ask the other tabs, and answer the later ones.
-    const channel = new BroadcastChannel('vorn-save');
-    channel.onmessage = (message) => {
-      if (message.data === 'anyone?' && status.lock === 'held') {
-        channel.postMessage('here');
-      } else if (message.data === 'here' && status.lock === null) {
-        status.lock = 'taken';
-        offerStart();
-      }
-    };
-    channel.postMessage('anyone?');
-    setTimeout(() => {
-      if (status.lock === null) {
-        status.lock = 'held';
-        offerStart();
-      }
-    }, 300);
+    showError(alreadyOpen);
+    Module.vornTabs.waitForFree(startWhenFree);
   }
 
   // --- The start screen and the runs ---------------------------------------------------
@@ -397,32 +385,45 @@
       showError(status.storage);
       return;
     }
-    if (status.lock !== 'held' || status.storage !== 'ok' || !status.runtime) {
+    if (status.lock !== 'free' || status.storage !== 'ok' || !status.runtime) {
       return;
     }
     showOverlay('Click to play', 'start', () => {
       openAudio();
-      play();
+      startWhenFree();
     });
   }
 
+  // One run with the lock held: the rankings as the storage holds them now, since another
+  // tab may have played since this one loaded them.
   async function play() {
+    try {
+      await Module.vornStorage.load();
+    } catch (error) {
+      Module.vornTabs.release();
+      showError('cannot read vorn.hsc from the browser storage: ' + error);
+      return;
+    }
     overlay.hidden = true;
     canvas.focus();
     events = [];
     running = true;
     figures.playStartMs = performance.now();
+    Module.vornStorage.clearFault();
     const exitStatus = await ccall('vorn_play', 'number', [], [], { async: true });
     running = false;
+    Module.vornTabs.release();
     keyboard.blur();
     if (exitStatus !== 0) {
-      showError(UTF8ToString(Module._vorn_last_error()) ||
-                'the game ended with status ' + exitStatus);
+      const refused = Module.vornStorage.lastFault();
+      showError((UTF8ToString(Module._vorn_last_error()) ||
+                 'the game ended with status ' + exitStatus) +
+                (refused ? ' (the browser storage refused it: ' + refused + ')' : ''));
       return;
     }
-    showOverlay('Play again', 'again', play);
+    showOverlay('Play again', 'again', startWhenFree);
   }
 
   showOverlay('Loading…', 'loading', null);
-  holdTheLock();
+  watchTheLock();
 })();

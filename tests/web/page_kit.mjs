@@ -16,12 +16,9 @@ export function fail(message) {
   throw new Error(message);
 }
 
+// The game's 640 x 480 picture as the page was last given it (the canvas shows it scaled).
 export async function canvasPixels(page) {
-  const data = await page.evaluate(() => {
-    const canvas = document.getElementById('screen');
-    const pixels = canvas.getContext('2d').getImageData(0, 0, 640, 480).data;
-    return Array.from(pixels);
-  });
+  const data = await page.evaluate(() => Array.from(Module.vornScreenPixels()));
   return Buffer.from(data);
 }
 

@@ -106,3 +106,46 @@ export function todayForScript() {
   return `date ${two(now.getMonth() + 1)}-${two(now.getDate())}-${now.getFullYear()}\n` +
          `time ${two(now.getHours())}:${two(now.getMinutes())}:${two(now.getSeconds())}.00\n`;
 }
+
+// From now on the page keeps every input event the game takes from it (as
+// `{ kind, a, b, text }`: kind 1 a key, 2 typed text, 3 a move to (a, b), 4 button a going
+// down when b is 1), for `takenInput`.
+export async function recordGameInput(page) {
+  await page.evaluate(() => {
+    Module.vornTaken = [];
+    if (!Module.vornPage.untracedTakeEvent) {
+      Module.vornPage.untracedTakeEvent = Module.vornPage.takeEvent;
+      Module.vornPage.takeEvent = () => {
+        const event = Module.vornPage.untracedTakeEvent();
+        if (event) {
+          Module.vornTaken.push(event);
+        }
+        return event;
+      };
+    }
+  });
+}
+
+export async function takenInput(page) {
+  return page.evaluate(() => Module.vornTaken);
+}
+
+// Waits until the game has taken `count` input events since recording began, or `wait` ms
+// have passed: whether it has.
+export async function waitForTakenInput(page, count, wait = 5000) {
+  return page.waitForFunction((n) => Module.vornTaken.length >= n, count, { timeout: wait })
+      .then(() => true, () => false);
+}
+
+// Starts the game in a fresh context and ends the title tune, so that the menu stands still.
+export async function openMenu(browser, url, contextOptions, tap = false) {
+  const context = await browser.newContext(contextOptions);
+  const page = await context.newPage();
+  await page.goto(url);
+  await page.waitForSelector('#overlay.start', { timeout });
+  await (tap ? page.tap('#overlay') : page.click('#overlay'));
+  await waitForPhase(page, 'Menu');
+  await page.keyboard.press('Escape');
+  await page.waitForTimeout(800);
+  return { context, page };
+}

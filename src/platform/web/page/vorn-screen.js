@@ -1,12 +1,12 @@
 // The picture on the page: as large as the window allows, sharp, exact in device pixels.
 // SPDX-License-Identifier: GPL-2.0-or-later
 //
-// The canvas is sized in device pixels and given the CSS size that makes exactly those, so
-// the browser shows it one to one. The game's 640 x 480 picture is drawn into it at a whole
-// number of device pixels per screen pixel where that fills the room, and otherwise with
-// "sharp bilinear" scaling: a whole-number step up, then one smooth step down to the size
-// that fits, so every edge blurs over one device pixel at most. Points on the page map to
-// screen pixels through the same device pixels.
+// The canvas has as many pixels as the device pixels it covers, so the browser shows it one
+// to one. The game's 640 x 480 picture is drawn into it at a whole number of device pixels
+// per screen pixel where that fills the room, and otherwise with "sharp bilinear" scaling:
+// a whole-number step up, then one smooth step down to the size that fits, so every edge
+// blurs over one device pixel at most. Points on the page map to screen pixels through the
+// same device pixels.
 'use strict';
 
 Module.vornParts = Module.vornParts || {};
@@ -54,63 +54,61 @@ Module.vornParts.screen = function (canvas, stage) {
     context2d.drawImage(stepped, picture.x, picture.y, picture.width, picture.height);
   }
 
-  // The canvas's device pixels as the browser reports them: the picture fills them, at a
-  // whole multiple when one fits them within a pixel or two of slack.
-  function useDeviceSize(deviceWidth, deviceHeight) {
-    if (canvas.width !== deviceWidth || canvas.height !== deviceHeight) {
-      canvas.width = deviceWidth;
-      canvas.height = deviceHeight;
+  // The smallest whole number of CSS pixels that is a whole number of device pixels: 4 at
+  // 125 %, 2 at 150 %. Browsers place boxes on whole CSS pixels (an emulated pixel ratio
+  // does so too), so a box whose place and size are multiples of it covers exactly its
+  // device pixels.
+  function alignedStep(ratio) {
+    for (let cssPixels = 1; cssPixels <= 64; ++cssPixels) {
+      if (Math.abs(cssPixels * ratio - Math.round(cssPixels * ratio)) < 1e-6) {
+        return cssPixels;
+      }
     }
-    const whole = Math.round(Math.min(deviceWidth / width, deviceHeight / height));
-    const spareX = deviceWidth - whole * width;
-    const spareY = deviceHeight - whole * height;
-    if (whole >= 1 && spareX >= 0 && spareY >= 0 && spareX <= 2 && spareY <= 2) {
-      picture = { x: spareX >> 1, y: spareY >> 1, width: whole * width, height: whole * height,
-                  whole: true };
-    } else {
-      picture = { x: 0, y: 0, width: deviceWidth, height: deviceHeight, whole: false };
-    }
-    context2d.fillStyle = '#000';
-    context2d.fillRect(0, 0, deviceWidth, deviceHeight);
-    draw();
+    return 1;
   }
 
-  // The largest 4:3 box of whole device pixels that fits the room, placed on whole device
-  // pixels at its centre.
+  // The largest 4:3 picture that fits the room: a whole multiple where one fills it within
+  // two device pixels, or else the exact fit. The canvas is the smallest aligned box around
+  // it, near the room's centre, in device pixels with the picture at its centre.
+  let planned = {};
   function fit() {
     const ratio = window.devicePixelRatio || 1;
     const room = stage.getBoundingClientRect();
-    // The tiny allowance keeps 1365.9999 device pixels from losing one.
-    const roomWidth = Math.floor(room.width * ratio + 1e-3);
-    const roomHeight = Math.floor(room.height * ratio + 1e-3);
-    const scale = Math.min(roomWidth / width, roomHeight / height);
-    const deviceWidth = Math.max(1, Math.min(roomWidth, Math.round(width * scale)));
-    const deviceHeight = Math.max(1, Math.min(roomHeight, Math.round(height * scale)));
-    canvas.style.left = Math.floor((roomWidth - deviceWidth) / 2) / ratio + 'px';
-    canvas.style.top = Math.floor((roomHeight - deviceHeight) / 2) / ratio + 'px';
-    canvas.style.width = deviceWidth / ratio + 'px';
-    canvas.style.height = deviceHeight / ratio + 'px';
-    if (!observesDevicePixels) {
-      useDeviceSize(deviceWidth, deviceHeight);
+    const step = alignedStep(ratio);
+    const roomWidth = Math.floor(room.width / step) * step;
+    const roomHeight = Math.floor(room.height / step) * step;
+    if (roomWidth === planned.roomWidth && roomHeight === planned.roomHeight &&
+        ratio === planned.ratio) {
+      return;
     }
+    planned = { roomWidth, roomHeight, ratio };
+    const fits = Math.max(Math.min(Math.round(roomWidth * ratio) / width,
+                                   Math.round(roomHeight * ratio) / height), 1e-3);
+    const whole = Math.round(fits);
+    const scale = whole >= 1 && whole <= fits && (fits - whole) * height <= 2 ? whole : fits;
+    const pictureWidth = Math.max(1, Math.floor(width * scale + 1e-6));
+    const pictureHeight = Math.max(1, Math.floor(height * scale + 1e-6));
+    const boxWidth = Math.min(roomWidth, Math.ceil(pictureWidth / ratio / step - 1e-6) * step);
+    const boxHeight = Math.min(roomHeight, Math.ceil(pictureHeight / ratio / step - 1e-6) * step);
+    canvas.style.left = Math.floor((roomWidth - boxWidth) / 2 / step) * step + 'px';
+    canvas.style.top = Math.floor((roomHeight - boxHeight) / 2 / step) * step + 'px';
+    canvas.style.width = boxWidth + 'px';
+    canvas.style.height = boxHeight + 'px';
+    canvas.width = Math.round(boxWidth * ratio);
+    canvas.height = Math.round(boxHeight * ratio);
+    picture = {
+      x: (canvas.width - pictureWidth) >> 1,
+      y: (canvas.height - pictureHeight) >> 1,
+      width: pictureWidth,
+      height: pictureHeight,
+      whole: scale === whole,
+    };
+    context2d.fillStyle = '#000';
+    context2d.fillRect(0, 0, canvas.width, canvas.height);
+    draw();
   }
 
-  // Where the browser can say how many device pixels the canvas covers once laid out, that
-  // count is the canvas's size: a CSS size of 853.33 px must still be 2560 device pixels.
-  let observesDevicePixels = false;
   if (window.ResizeObserver) {
-    const canvasObserver = new ResizeObserver((entries) => {
-      const size = entries[entries.length - 1].devicePixelContentBoxSize;
-      if (size && size[0]) {
-        useDeviceSize(size[0].inlineSize, size[0].blockSize);
-      }
-    });
-    try {
-      canvasObserver.observe(canvas, { box: 'device-pixel-content-box' });
-      observesDevicePixels = true;
-    } catch (error) {
-      canvasObserver.disconnect();
-    }
     new ResizeObserver(fit).observe(stage);
   }
   window.addEventListener('resize', fit);
@@ -139,14 +137,26 @@ Module.vornParts.screen = function (canvas, stage) {
     };
   }
 
-  // The game's own picture, for the tests: the canvas shows it scaled.
+  // Where the picture lies on the page, in CSS pixels (the canvas may be a little larger).
+  function pictureRect() {
+    const ratio = window.devicePixelRatio || 1;
+    const box = canvas.getBoundingClientRect();
+    const left = (Math.round(box.left * ratio) + picture.x) / ratio;
+    const top = (Math.round(box.top * ratio) + picture.y) / ratio;
+    return { left, top, right: left + picture.width / ratio, bottom: top + picture.height / ratio,
+             width: picture.width / ratio, height: picture.height / ratio };
+  }
+
+  // For the tests: the game's own picture (the canvas shows it scaled), and its place.
   Module.vornScreenPixels = () => frameContext.getImageData(0, 0, width, height).data;
+  Module.vornPictureRect = pictureRect;
 
   return {
     present,
     frame,
     screenPoint,
     pagePoint,
+    pictureRect,
     // CSS pixels per screen pixel.
     scale: () => picture.width / width / (window.devicePixelRatio || 1),
     onPresent: (listener) => presentListeners.push(listener),

@@ -30,7 +30,7 @@ Module.vornParts.touch = function (page) {
   const viewGapPx = 12;
   // What a touch screen needs to be told that the picture's own lines cannot say.
   const hints = {
-    Menu: 'Tap the name field to type your name (letters typed while the tune plays are lost)',
+    Menu: 'Tap the name field to type your name once the tune has ended',
     HumanInput: 'Tap a cell, or hold a finger down to aim with the magnifier and lift it to ' +
                 'place the stone',
   };
@@ -55,7 +55,7 @@ Module.vornParts.touch = function (page) {
   // The cursor stands `liftPx` above the finger; over the picture's last `liftPx` the lift
   // shrinks to nothing, so that the bottom rows can be aimed at too.
   function aimedPoint() {
-    const bottom = canvas.getBoundingClientRect().bottom;
+    const bottom = screen.pictureRect().bottom;
     const lift = Math.min(liftPx, Math.max(0, bottom - touch.y));
     return screen.screenPoint(touch.x, touch.y - lift);
   }
@@ -141,7 +141,7 @@ Module.vornParts.touch = function (page) {
     }
     touch.x = moved.clientX;
     touch.y = moved.clientY;
-    const box = canvas.getBoundingClientRect();
+    const box = screen.pictureRect();
     if (touch.x < box.left || touch.x >= box.right || touch.y < box.top || touch.y >= box.bottom) {
       letGo();
       return;
@@ -186,7 +186,7 @@ Module.vornParts.touch = function (page) {
       return;
     }
     const room = stage.getBoundingClientRect();
-    const picture = canvas.getBoundingClientRect();
+    const picture = screen.pictureRect();
     const below = room.bottom - picture.bottom;
     const beside = picture.left - room.left;
     hint.className = below >= 48 ? 'below' : beside >= 120 ? 'beside' : 'over';

@@ -17,9 +17,17 @@ export function fail(message) {
 }
 
 // The game's 640 x 480 picture as the page was last given it (the canvas shows it scaled).
+// Sent as base64: an array of 1.2 million numbers takes the protocol seconds.
 export async function canvasPixels(page) {
-  const data = await page.evaluate(() => Array.from(Module.vornScreenPixels()));
-  return Buffer.from(data);
+  const data = await page.evaluate(() => {
+    const pixels = Module.vornScreenPixels();
+    let text = '';
+    for (let i = 0; i < pixels.length; i += 0x8000) {
+      text += String.fromCharCode.apply(null, pixels.subarray(i, i + 0x8000));
+    }
+    return btoa(text);
+  });
+  return Buffer.from(data, 'base64');
 }
 
 export function pixelAt(rgba, x, y) {

@@ -116,8 +116,8 @@ export function todayForScript() {
 }
 
 // From now on the page keeps every input event the game takes from it (as
-// `{ kind, a, b, text }`: kind 1 a key, 2 typed text, 3 a move to (a, b), 4 button a going
-// down when b is 1), for `takenInput`.
+// `{ kind, a, b, text, atMs }`: kind 1 a key, 2 typed text, 3 a move to (a, b), 4 button a
+// going down when b is 1), for `takenInput`.
 export async function recordGameInput(page) {
   await page.evaluate(() => {
     Module.vornTaken = [];
@@ -126,7 +126,7 @@ export async function recordGameInput(page) {
       Module.vornPage.takeEvent = () => {
         const event = Module.vornPage.untracedTakeEvent();
         if (event) {
-          Module.vornTaken.push(event);
+          Module.vornTaken.push({ ...event, atMs: performance.now() });
         }
         return event;
       };

@@ -124,7 +124,8 @@ async function checkAiming(page, cdp) {
     fail(`while aiming, the magnifier is ${JSON.stringify(view)} for the cursor at ${aimed.y}`);
   }
   if (process.env.VORN_SCREENSHOT_DIR) {
-    await page.screenshot({ path: path.join(process.env.VORN_SCREENSHOT_DIR, 'phone.png') });
+    await page.screenshot({ path: path.join(process.env.VORN_SCREENSHOT_DIR, 'phone.png'),
+                            scale: 'css' });
   }
   const whileHeld = await takenInput(page);
   const last = whileHeld[whileHeld.length - 1];

@@ -7,8 +7,6 @@
 'use strict';
 
 (function () {
-  const screenWidth = 640;
-  const screenHeight = 480;
   // About 10 ms at the FM chip's rate; the browser plays it through two such buffers.
   const audioBufferSamples = 512;
   // A running audio stream costs the browser a few per cent of a core even when silent, so
@@ -18,8 +16,6 @@
   const silentSpread = 4;
 
   const canvas = document.getElementById('screen');
-  const context2d = canvas.getContext('2d', { alpha: false });
-  const image = context2d.createImageData(screenWidth, screenHeight);
   const overlay = document.getElementById('overlay');
   const keyboard = document.getElementById('keyboard');
 
@@ -75,26 +71,6 @@
     aborted = true;
   };
 
-  // --- Drawing -------------------------------------------------------------------------
-  function present(rgba) {
-    image.data.set(rgba);
-    context2d.putImageData(image, 0, 0);
-  }
-
-  // The largest whole number of device pixels per screen pixel that fits, centred; below
-  // one, the largest size that fits, smoothed.
-  function fitCanvas() {
-    const ratio = window.devicePixelRatio || 1;
-    const room = document.getElementById('stage').getBoundingClientRect();
-    const fits = Math.min(room.width * ratio / screenWidth, room.height * ratio / screenHeight);
-    const scale = fits >= 1 ? Math.floor(fits) : fits;
-    canvas.style.width = (screenWidth * scale / ratio) + 'px';
-    canvas.style.height = (screenHeight * scale / ratio) + 'px';
-    canvas.style.imageRendering = fits >= 1 ? 'pixelated' : 'auto';
-  }
-  window.addEventListener('resize', fitCanvas);
-  fitCanvas();
-
   // --- Input: queued for the game, which takes it at its next poll -----------------------
   function push(event) {
     if (!running) {
@@ -109,96 +85,26 @@
     }
   }
 
-  function screenPoint(clientX, clientY) {
-    const box = canvas.getBoundingClientRect();
-    return {
-      x: Math.floor((clientX - box.left) * screenWidth / box.width),
-      y: Math.floor((clientY - box.top) * screenHeight / box.height),
-    };
-  }
-
-  function pushMove(clientX, clientY) {
-    const point = screenPoint(clientX, clientY);
-    push({ kind: 3, a: point.x, b: point.y });
-    return point;
-  }
-
-  const buttonBits = [1, 4, 2];  // DOM buttons 0 left, 1 middle, 2 right
-  canvas.addEventListener('mousemove', (event) => pushMove(event.clientX, event.clientY));
-  canvas.addEventListener('mousedown', (event) => {
-    event.preventDefault();
-    canvas.focus();
-    pushMove(event.clientX, event.clientY);
-    push({ kind: 4, a: buttonBits[event.button] || 0, b: 1 });
-  });
-  window.addEventListener('mouseup', (event) => {
-    pushMove(event.clientX, event.clientY);
-    push({ kind: 4, a: buttonBits[event.button] || 0, b: 0 });
-  });
-  canvas.addEventListener('contextmenu', (event) => event.preventDefault());
-
-  // A tap is a left click where the finger touched.
-  canvas.addEventListener('touchstart', (event) => {
-    event.preventDefault();
-    const touch = event.changedTouches[0];
-    pushMove(touch.clientX, touch.clientY);
-    push({ kind: 4, a: 1, b: 1 });
-  }, { passive: false });
-  canvas.addEventListener('touchend', (event) => {
-    event.preventDefault();
-    const touch = event.changedTouches[0];
-    const point = pushMove(touch.clientX, touch.clientY);
-    push({ kind: 4, a: 1, b: 0 });
-    if (running && Module._vorn_opens_keyboard(point.x, point.y)) {
-      keyboard.focus();
-    } else {
-      keyboard.blur();
-    }
-  }, { passive: false });
-
-  // The desktop's keys: printable characters as text, the named keys of the game's table.
-  const namedKeys = new Set([
-    'Enter', 'Backspace', 'Escape', 'Tab', 'F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8',
-    'F9', 'F10', 'F11', 'F12', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Home',
-    'End', 'PageUp', 'PageDown', 'Insert', 'Delete',
-  ]);
-  function isText(event) {
-    const shortcut = event.ctrlKey || event.metaKey || event.altKey;
-    return [...event.key].length === 1 && (!shortcut || event.getModifierState('AltGraph'));
-  }
-  window.addEventListener('keydown', (event) => {
-    if (!running) {
-      return;
-    }
-    if (event.key === 'Enter' && event.altKey) {
-      event.preventDefault();
-      toggleFullscreen();
-      return;
-    }
-    if (namedKeys.has(event.key) || isText(event)) {
-      event.preventDefault();
-      push({ kind: 1, a: event.repeat ? 1 : 0, text: event.key });
-    }
-  });
-  // On-screen keyboards often send no usable key events, only the text they insert.
-  keyboard.addEventListener('input', () => {
-    if (keyboard.value) {
-      push({ kind: 2, text: keyboard.value });
-      keyboard.value = '';
-    }
-  });
-
-  function toggleFullscreen() {
-    if (document.fullscreenElement) {
-      document.exitFullscreen();
-    } else if (document.documentElement.requestFullscreen) {
-      document.documentElement.requestFullscreen();
-    }
-  }
+  // The picture, the mouse, touch and the keys have scripts of their own (vorn-screen.js,
+  // vorn-mouse.js, vorn-touch.js, vorn-keys.js), built in ahead of this one.
+  const phaseListeners = [];
+  const screen = Module.vornParts.screen(canvas, document.getElementById('stage'));
+  const input = {
+    canvas,
+    keyboard,
+    screen,
+    push,
+    isRunning: () => running,
+    phase: () => Module.vornPhases[Module.vornPhases.length - 1],
+    onPhase: (listener) => phaseListeners.push(listener),
+  };
+  Module.vornParts.mouse(input);
+  Module.vornParts.touch(input);
+  Module.vornParts.keys(input);
 
   // --- What the game calls -------------------------------------------------------------
   Module.vornPage = {
-    present,
+    present: screen.present,
     takeEvent: () => events.shift(),
     // Resolves after `ms`, or at once when an event arrives.
     wait: (ms) => new Promise((resolve) => {
@@ -219,6 +125,7 @@
     notePhase: (name) => {
       Module.vornPhases.push(name);
       wakeAudio();
+      phaseListeners.forEach((listener) => listener(name));
     },
     startAudio,
     outputLatencyMs: () => (audio && audio.context.outputLatency || 0) * 1000,

@@ -197,7 +197,9 @@ void removeFileIfPresent(const std::filesystem::path& path) {
 }
 
 // The rename was written through; a folder's entries need no flush of their own.
-void flushFolder(const std::filesystem::path&) {}
+bool flushFolder(const std::filesystem::path&) {
+    return true;
+}
 
 std::filesystem::path realPathOf(const std::filesystem::path& path) {
     // Opening for no access at all reads nothing; the flag lets a folder be opened too.

@@ -54,8 +54,13 @@ height=$(awk '/Height:/ {print $2}' <<<"$box")
 screen_width=$(xwininfo -root | awk '/Width:/ {print $2}')
 [ "$left" -ge 0 ] && [ $((left + width)) -le "$screen_width" ] ||
     fail "the box ($width pixels from x $left) does not fit the screen: its lines are not broken"
-xdotool mousemove $((left + width / 2)) $((top + height - 20)) click 1
-wait_for_exit 100 || fail "vorn still runs after OK was clicked"
+# A box just mapped may not take a click yet (Wine's, on a busy machine): clicked again
+# while the program still runs.
+for _ in 1 2 3; do
+    xdotool mousemove $((left + width / 2)) $((top + height - 20)) click 1
+    wait_for_exit 30 && break
+done
+[ -z "$vorn_pid" ] || fail "vorn still runs after OK was clicked"
 [ "$status" = 1 ] || fail "exit status $status after a fatal error, expected 1"
 
 VORN_NO_MESSAGE_BOX=1 "$vorn" --data-dir "$missing" --nosound </dev/null 2>"$work/stderr.txt" &

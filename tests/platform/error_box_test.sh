@@ -31,16 +31,37 @@ missing="$work/missing-$(printf '%0150d' 0)"
 "$vorn" --data-dir "$missing" --nosound </dev/null 2>"$work/stderr.txt" &
 vorn_pid=$!
 
-# The game's own window (also named vorn) is closed before the error is reported.
+# The game's own window (also named vorn) opens before the error is reported; it is noted,
+# so that it is never taken for the box (under Wine it may still be shown beside the box).
+visible_windows_named_vorn() {
+    local id
+    for id in $(xwininfo -root -tree | sed -n 's/^ *\(0x[0-9a-f]*\) "vorn":.*/\1/p'); do
+        xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && echo "$id"
+    done
+}
+game_windows=" "
 for _ in $(seq 100); do
+    # Seen before the error was reported, so never the box.
+    seen="$(visible_windows_named_vorn | tr '\n' ' ')"
     grep -q "cannot find vorn_11.dat" "$work/stderr.txt" && break
+    game_windows+="$seen"
     kill -0 "$vorn_pid" 2>/dev/null || fail "vorn ended without showing a message box"
     sleep 0.1
 done
 grep -q "cannot find vorn_11.dat" "$work/stderr.txt" || fail "stderr does not name the missing file"
 box=""
+new_window_named_vorn() {
+    local id
+    for id in $(visible_windows_named_vorn); do
+        [[ "$game_windows" == *" $id "* ]] || {
+            box="$(xwininfo -id "$id")"
+            return 0
+        }
+    done
+    return 1
+}
 for _ in $(seq 100); do
-    box="$(xwininfo -name vorn 2>/dev/null)" && break
+    new_window_named_vorn && break
     kill -0 "$vorn_pid" 2>/dev/null || fail "vorn ended without showing a message box"
     sleep 0.1
 done
@@ -54,8 +75,7 @@ height=$(awk '/Height:/ {print $2}' <<<"$box")
 screen_width=$(xwininfo -root | awk '/Width:/ {print $2}')
 [ "$left" -ge 0 ] && [ $((left + width)) -le "$screen_width" ] ||
     fail "the box ($width pixels from x $left) does not fit the screen: its lines are not broken"
-# A box just mapped may not take a click yet (Wine's, on a busy machine): clicked again
-# while the program still runs.
+# A box just mapped may not take a click yet: clicked again while the program still runs.
 for _ in 1 2 3; do
     xdotool mousemove $((left + width / 2)) $((top + height - 20)) click 1
     wait_for_exit 30 && break

@@ -93,6 +93,13 @@ EMSCRIPTEN_KEEPALIVE void vorn_render_audio(int16_t* out, int count) {
     }
 }
 
+// The page's audio stream starts again after a pause.
+EMSCRIPTEN_KEEPALIVE void vorn_audio_restarted() {
+    if (vorn::runningPlatform) {
+        vorn::runningPlatform->restartAudio();
+    }
+}
+
 // Whether a tap at (x, y) on the picture should open the on-screen keyboard.
 EMSCRIPTEN_KEEPALIVE int vorn_opens_keyboard(int x, int y) {
     return vorn::runningPlatform && vorn::runningPlatform->opensKeyboard(x, y) ? 1 : 0;

@@ -7,16 +7,16 @@ set_target_properties(vorn-page PROPERTIES OUTPUT_NAME vorn
                       RUNTIME_OUTPUT_DIRECTORY ${VORN_WEB_PAGE_DIR})
 # Asyncify lets the game's blocking loops give the browser its turn at every idle poll
 # (and lets an fsync wait for IndexedDB). The strips are packed into vorn.data and
-# preloaded; vorn.hsc lives in IndexedDB through IDBFS. The page's script joins vorn.js.
+# preloaded; vorn.hsc lives in IndexedDB through IDBFS. The page's scripts join vorn.js.
 target_link_options(vorn-page PRIVATE
     -sENVIRONMENT=web -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
     -sINVOKE_RUN=0 --no-entry -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
     "-sEXPORTED_RUNTIME_METHODS=[ccall,UTF8ToString,FS]"
     "-sEXPORTED_FUNCTIONS=[_malloc,_free]"
-    --pre-js ${web_dir}/page/vorn-page.js
+    "SHELL:--pre-js ${web_dir}/page/vorn-page.js" "SHELL:--pre-js ${web_dir}/page/vorn-audio.js"
     --preload-file ${VORN_DATA_DIR}@/data)
 set_property(TARGET vorn-page APPEND PROPERTY LINK_DEPENDS ${web_dir}/page/vorn-page.js
-             ${host_outputs})
+             ${web_dir}/page/vorn-audio.js ${host_outputs})
 
 add_custom_command(TARGET vorn-page POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web_dir}/page/index.html

@@ -19,11 +19,10 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { createRequire } from 'node:module';
 import { readPng } from './png.mjs';
-import { startServer } from './serve_page.mjs';
 import {
-  timeout, launchChromium, fail, canvasPixels, pixelAt, pagePoint, clickScreen, moveScreen,
-  phaseCount, currentPhase, waitForPhase, startGame, sameOutsideCorner, changedCells,
-  todayForScript,
+  timeout, fail, canvasPixels, pixelAt, pagePoint, clickScreen, moveScreen, phaseCount,
+  currentPhase, waitForPhase, startGame, sameOutsideCorner, changedCells, todayForScript,
+  enterMatch, runPageTest,
 } from './page_kit.mjs';
 
 const [pageDir, serverJs, nativeArgument, dataDir, workDir, npmDir] = process.argv.slice(2);
@@ -66,12 +65,7 @@ async function playFirstMatch(page, url) {
   if (soundAfterMs > 1000) {
     fail(`the title tune was first heard ${soundAfterMs} ms after the click`);
   }
-  await page.keyboard.press('Escape');  // ends the title tune
-  await page.waitForTimeout(1000);
-  await page.keyboard.type(player, { delay: 150 });
-  await page.waitForTimeout(300);
-  await page.keyboard.press('Enter');
-  await waitForPhase(page, 'HumanInput');
+  await enterMatch(page, player);
   await moveScreen(page, 635, 2);
   await page.waitForTimeout(300);
   const empty = await canvasPixels(page);
@@ -260,15 +254,11 @@ async function checkDamagedStrip(browser, url) {
   await context.close();
 }
 
-const { server, url } = await startServer(serverJs, pageDir);
-const browser = await launchChromium(chromium);
-const errors = [];
-let status = 0;
-let page = null;
-try {
+await runPageTest(chromium, serverJs, pageDir, async ({ browser, url, state }) => {
+  const errors = [];
   const context = await browser.newContext({ viewport: { width: 680, height: 520 },
                                              acceptDownloads: true });
-  page = await context.newPage();
+  const page = state.page = await context.newPage();
   page.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
   page.on('pageerror', (error) => errors.push(error.message));
 
@@ -286,12 +276,4 @@ try {
   }
   console.log('page: played, saved, reloaded, showed the rankings, took taps and on-screen ' +
               'typing, and showed a damaged strip\'s message, with no console error');
-} catch (error) {
-  const phase = page ? await currentPhase(page).catch(() => '?') : '?';
-  console.error(`page test failed in phase ${phase}: ${error.message}`);
-  status = 1;
-} finally {
-  await browser.close();
-  server.kill();
-}
-process.exit(status);
+});

@@ -23,6 +23,9 @@ EM_JS(void, vornJsPresent, (const uint8_t* rgba, int width, int height), {
 EM_ASYNC_JS(void, vornJsWait, (double ms), {
     await Module.vornPage.wait(ms);
 });
+EM_JS(double, vornJsGameNowMs, (), {
+    return Module.vornClock.nowMs();
+});
 EM_JS(int, vornJsNextEvent, (int32_t* numbers, char* text, int textCapacity), {
     const event = Module.vornPage.takeEvent();
     if (!event) {
@@ -122,7 +125,7 @@ uint32_t canvasOrder(uint32_t argb) {
 
 WebPlatform::WebPlatform(FileLocations files)
     : Platform(std::move(files)),
-      startMs_(emscripten_get_now()),
+      startMs_(vornJsGameNowMs()),
       frame_(static_cast<std::size_t>(Screen::width) * Screen::height) {
     const LocalStart start = localStartNow();
     startTimeOfDaySeconds_ = start.timeOfDaySeconds;
@@ -137,15 +140,22 @@ WebPlatform::WebPlatform(FileLocations files)
 
 WebPlatform::~WebPlatform() = default;
 
+// The game's clock stands still while the page is hidden (vorn-clock.js).
 int64_t WebPlatform::backendNowNs() const {
-    return static_cast<int64_t>((emscripten_get_now() - startMs_) * 1e6);
+    return static_cast<int64_t>((vornJsGameNowMs() - startMs_) * 1e6);
+}
+
+// The page's own clock, which runs on while the page is hidden: how often the browser gets
+// a turn is real time.
+int64_t WebPlatform::pageNowNs() {
+    return static_cast<int64_t>(emscripten_get_now() * 1e6);
 }
 
 // --- Events -------------------------------------------------------------------------------
 
 void WebPlatform::pumpBackend(std::optional<IdleLoop> idle) {
     takeEvents();
-    const int64_t nowNs = backendNowNs();
+    const int64_t nowNs = pageNowNs();
     if (idle) {
         yieldToBrowser(std::max<int64_t>(idle->nextTickNs - monotonicNs(), 0));
     } else if (nowNs - lastYieldNs_ >= longestBusyNs) {
@@ -163,7 +173,7 @@ void WebPlatform::yieldToBrowser(int64_t forNs) {
     // Browser timers may fire a little early; a wake before the tick would only sleep again.
     const int64_t wholeMs = forNs > 0 ? (forNs + timerSlackNs + 999'999) / 1'000'000 : 0;
     vornJsWait(static_cast<double>(wholeMs));
-    lastYieldNs_ = backendNowNs();
+    lastYieldNs_ = pageNowNs();
 }
 
 void WebPlatform::takeEvents() {

@@ -59,6 +59,7 @@ private:
     void handleKey(const std::string& name, bool repeat);
     void downloadScreenshot();
     void yieldToBrowser(int64_t forNs);
+    static int64_t pageNowNs();
     void drawIfChanged();
     void renderSource(int16_t* out, std::size_t count);
 

@@ -14,9 +14,10 @@ target_link_options(vorn-page PRIVATE
     "-sEXPORTED_RUNTIME_METHODS=[ccall,UTF8ToString,FS]"
     "-sEXPORTED_FUNCTIONS=[_malloc,_free]"
     "SHELL:--pre-js ${web_dir}/page/vorn-page.js" "SHELL:--pre-js ${web_dir}/page/vorn-audio.js"
+    "SHELL:--pre-js ${web_dir}/page/vorn-clock.js"
     --preload-file ${VORN_DATA_DIR}@/data)
 set_property(TARGET vorn-page APPEND PROPERTY LINK_DEPENDS ${web_dir}/page/vorn-page.js
-             ${web_dir}/page/vorn-audio.js ${host_outputs})
+             ${web_dir}/page/vorn-audio.js ${web_dir}/page/vorn-clock.js ${host_outputs})
 
 add_custom_command(TARGET vorn-page POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web_dir}/page/index.html

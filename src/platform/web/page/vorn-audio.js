@@ -22,7 +22,8 @@
   const onsetSpread = 200;
   const quietBeforeOnsetMs = 100;
 
-  let audio = null;  // { context, processor, buffer, silentMs, quietMs, suspended, lastLevel }
+  // { context, processor, buffer, silentMs, quietMs, suspended, held, lastLevel }
+  let audio = null;
   // Figures for the tests and the bench: when the run first sounded, how far behind the
   // clock each buffer plays, and when each sound after a silence reached the speakers.
   const figures = Module.vornFigures = Module.vornFigures || {};
@@ -58,7 +59,8 @@
     audio.quietMs = 0;
     processor.onaudioprocess = (event) => {
       const out = event.outputBuffer.getChannelData(0);
-      if (!playing()) {
+      // While the page is hidden the game's clock stands still: nothing to render.
+      if (!playing() || audio.held) {
         out.fill(0);
         return;
       }
@@ -120,7 +122,7 @@
   // Every input and phase change counts the silence afresh, so the stream is never
   // suspended just after the input that leads to a sound; a suspended one resumes at once.
   function wake() {
-    if (!audio) {
+    if (!audio || audio.held) {
       return;
     }
     audio.silentMs = 0;
@@ -128,6 +130,25 @@
       audio.suspended = false;
       restart();
       audio.context.resume().then(restart);
+    }
+  }
+
+  // The page is hidden: the stream stops until it shows again.
+  function hold() {
+    if (!audio) {
+      return;
+    }
+    audio.held = true;
+    if (!audio.suspended) {
+      audio.suspended = true;
+      audio.context.suspend();
+    }
+  }
+
+  function release() {
+    if (audio) {
+      audio.held = false;
+      wake();
     }
   }
 
@@ -162,8 +183,11 @@
     open,
     start,
     wake,
+    hold,
+    release,
     // Whether the stream is suspended after a silence (for the tests and the bench).
     suspended: () => Boolean(audio && audio.suspended),
+    rateHz: () => (audio ? audio.context.sampleRate : 0),
     outputLatencyMs: () => (audio && audio.context.outputLatency || 0) * 1000,
   };
 })();

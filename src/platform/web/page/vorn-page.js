@@ -79,6 +79,10 @@
     }
     Module.vornAudio.wake();
     events.push(event);
+    wakeGame();
+  }
+
+  function wakeGame() {
     if (wakeUp) {
       const wake = wakeUp;
       wakeUp = null;
@@ -177,13 +181,15 @@
   Module.vornPage = {
     present,
     takeEvent: () => events.shift(),
-    // Resolves after `ms`, or at once when an event arrives.
+    wakeGame,
+    // Resolves after `ms`, or at once when an event arrives; while the page is hidden and
+    // the game's clock held, only when it shows again (vorn-clock.js).
     wait: (ms) => new Promise((resolve) => {
       if (events.length > 0) {
         setTimeout(resolve, 0);
         return;
       }
-      const timer = setTimeout(() => {
+      const timer = Module.vornClock.held() ? null : setTimeout(() => {
         wakeUp = null;
         resolve();
       }, ms);

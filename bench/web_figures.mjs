@@ -9,9 +9,7 @@ import os from 'node:os';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { startServer } from '../tests/web/serve_page.mjs';
-import {
-  launchChromium, enterMatch, waitForPhase, phaseCount, clickScreen, moveScreen,
-} from '../tests/web/page_kit.mjs';
+import { launchChromium, enterMatch, stoneSoundLagMs } from '../tests/web/page_kit.mjs';
 
 const [pageDir, serverJs, npmDir, secondsArgument] = process.argv.slice(2);
 const cpuSeconds = Number(secondsArgument || 10);
@@ -84,24 +82,6 @@ async function idlePagePercent() {
   idle.server.kill();
   fs.rmSync(folder, { recursive: true, force: true });
   return used / cpuSeconds * 100;
-}
-
-// Clicks cell (x, y): how long after the key-on of Vedez's answer its sound reached the
-// speakers, from the game's trace and the page's onset figures.
-async function stoneSoundLagMs(page, x, y) {
-  const count = await phaseCount(page);
-  const traced = await page.evaluate(() => Module.vornTrace.length);
-  await clickScreen(page, 20 * x - 9, 20 * y - 10);
-  await moveScreen(page, 635, 2);
-  await waitForPhase(page, ['HumanInput', 'WinnerShown'], count + 1);
-  await page.waitForTimeout(200);
-  return page.evaluate((from) => {
-    const lines = Module.vornTrace.slice(from);
-    const shown = lines.findIndex((entry) => entry.line === 'phase MoveShown');
-    const keyOn = shown >= 0 && lines.slice(shown).find((entry) => entry.line === 'fm 176 46');
-    const onset = keyOn && Module.vornFigures.soundOnsetsMs.find((ms) => ms > keyOn.ms - 5);
-    return onset ? onset - keyOn.ms : null;
-  }, traced);
 }
 
 // Stone sounds after the stream was suspended by a silence, and with it running.

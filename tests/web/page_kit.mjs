@@ -136,6 +136,25 @@ export async function enterMatch(page, name) {
   await waitForPhase(page, 'HumanInput');
 }
 
+// Clicks cell (x, y) in a traced game (`startTracedGame`): how long after the key-on of
+// Vedez's answer its sound reached the speakers (the page's onset figures, from Web Audio's
+// output timestamps), or null when it was not heard.
+export async function stoneSoundLagMs(page, x, y) {
+  const count = await phaseCount(page);
+  const traced = await page.evaluate(() => Module.vornTrace.length);
+  await clickScreen(page, 20 * x - 9, 20 * y - 10);
+  await moveScreen(page, 635, 2);
+  await waitForPhase(page, ['HumanInput', 'WinnerShown'], count + 1);
+  await page.waitForTimeout(200);
+  return page.evaluate((from) => {
+    const lines = Module.vornTrace.slice(from);
+    const shown = lines.findIndex((entry) => entry.line === 'phase MoveShown');
+    const keyOn = shown >= 0 && lines.slice(shown).find((entry) => entry.line === 'fm 176 46');
+    const onset = keyOn && Module.vornFigures.soundOnsetsMs.find((ms) => ms > keyOn.ms - 5);
+    return onset ? onset - keyOn.ms : null;
+  }, traced);
+}
+
 // The native game's headless run of `script` in a fresh folder `dir`: its trace lines as
 // { seconds, line }, and the folder, where the script's recordings are.
 export function runNative(nativeVorn, dataDir, dir, script) {

@@ -11,31 +11,12 @@
 import path from 'node:path';
 import { createRequire } from 'node:module';
 import {
-  timeout, fail, waitForPhase, phaseCount, clickScreen, moveScreen, startTracedGame, enterMatch,
-  runPageTest,
+  timeout, fail, startTracedGame, enterMatch, stoneSoundLagMs, runPageTest,
 } from './page_kit.mjs';
 
 const [pageDir, serverJs, , , , npmDir] = process.argv.slice(2);
 const { chromium } = createRequire(path.resolve(npmDir, 'package.json'))('playwright-core');
 const marginMs = 20;
-
-// Clicks cell (x, y) and returns how long after the key-on of Vedez's answer its sound
-// reached the speakers, or null when it was not heard.
-async function stoneSoundLagMs(page, x, y) {
-  const count = await phaseCount(page);
-  const traced = await page.evaluate(() => Module.vornTrace.length);
-  await clickScreen(page, 20 * x - 9, 20 * y - 10);
-  await moveScreen(page, 635, 2);
-  await waitForPhase(page, 'HumanInput', count + 1);
-  await page.waitForTimeout(200);
-  return page.evaluate((from) => {
-    const lines = Module.vornTrace.slice(from);
-    const shown = lines.findIndex((entry) => entry.line === 'phase MoveShown');
-    const keyOn = shown >= 0 && lines.slice(shown).find((entry) => entry.line === 'fm 176 46');
-    const onset = keyOn && Module.vornFigures.soundOnsetsMs.find((ms) => ms > keyOn.ms - 5);
-    return onset ? onset - keyOn.ms : null;
-  }, traced);
-}
 
 async function afterSuspension(page, waitMs, x, y) {
   await page.waitForFunction(() => Module.vornAudio.suspended(), null, { timeout, polling: 10 });

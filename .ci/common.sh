@@ -16,10 +16,12 @@ step() {
     "$@" || die "$what failed (command: $*)"
 }
 
-# Installs the packages of .ci/packages.txt that dpkg does not report as installed.
+# Installs the packages of the lists given (default .ci/packages.txt) that dpkg does not
+# report as installed.
 install_missing_packages() {
     local wanted missing=()
-    mapfile -t wanted < <(grep -v '^[[:space:]]*\(#\|$\)' "$vorn_root/.ci/packages.txt")
+    [ $# -gt 0 ] || set -- "$vorn_root/.ci/packages.txt"
+    mapfile -t wanted < <(cat "$@" | grep -v '^[[:space:]]*\(#\|$\)')
     for package in "${wanted[@]}"; do
         if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
             missing+=("$package")

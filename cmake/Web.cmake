@@ -9,7 +9,7 @@
 # generators of tools/ come from the native build in VORN_HOST_BUILD_DIR, since they must
 # run on the build machine.
 enable_language(C)
-include(${CMAKE_CURRENT_LIST_DIR}/AdplugSource.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/DebianSource.cmake)
 
 set(VORN_HOST_BUILD_DIR ${CMAKE_SOURCE_DIR}/build/release CACHE PATH
     "a configured native build whose generators, pictures and vorn the web build uses")
@@ -45,7 +45,7 @@ add_custom_target(vorn_host_outputs
     USES_TERMINAL)
 
 # --- The FM emulators, from the adplug source package -----------------------------------
-vorn_adplug_source(adplug_tree)
+vorn_debian_source(adplug adplug_tree)
 set(adplug_include ${CMAKE_BINARY_DIR}/adplug-include)
 # The game includes them as <adplug/...>, as from the installed library.
 foreach(header emuopl.h opl.h fmopl.h nukedopl.h)

@@ -19,8 +19,10 @@ target_link_options(vorn-page PRIVATE
 set_property(TARGET vorn-page APPEND PROPERTY LINK_DEPENDS ${web_dir}/page/vorn-page.js
              ${web_dir}/page/vorn-audio.js ${web_dir}/page/vorn-clock.js ${host_outputs})
 
+# The page's footer names the version.
+configure_file(${web_dir}/page/index.html ${CMAKE_CURRENT_BINARY_DIR}/page/index.html @ONLY)
 add_custom_command(TARGET vorn-page POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web_dir}/page/index.html
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_CURRENT_BINARY_DIR}/page/index.html
             ${VORN_WEB_PAGE_DIR}/index.html
     COMMAND ${CMAKE_COMMAND} -E copy_if_different
             ${VORN_HOST_BUILD_DIR}/icons/64x64/org.vorngame.Vorn.png ${VORN_WEB_PAGE_DIR}/icon.png

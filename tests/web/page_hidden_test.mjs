@@ -11,13 +11,11 @@
 // stretched or cut by the hidden time), and the tune must have taken the hidden time longer
 // on the page's clock.
 import path from 'node:path';
-import { createRequire } from 'node:module';
 import {
-  timeout, fail, waitForPhase, startTracedGame, runNative, runPageTest,
+  timeout, fail, waitForPhase, startTracedGame, runNative, openPageTests, runCases,
 } from './page_kit.mjs';
 
-const [pageDir, serverJs, nativeVorn, dataDir, workDir, npmDir] = process.argv.slice(2);
-const { chromium } = createRequire(path.resolve(npmDir, 'package.json'))('playwright-core');
+const tests = await openPageTests(process.argv);
 const hiddenMs = 3000;
 const tickSeconds = 65536 / 1193182;
 
@@ -54,15 +52,14 @@ function noteStarts(trace, clock) {
   return starts;
 }
 
-await runPageTest(chromium, serverJs, pageDir, async ({ browser, url, state }) => {
-  const native = runNative(nativeVorn, dataDir, path.join(workDir, 'native'),
+async function tunePausesWhileHidden(context) {
+  const native = runNative(tests.nativeVorn, tests.dataDir, path.join(tests.workDir, 'native'),
                            'until Menu\nwait 13\n');
   const nativeNotes = noteStarts(native.trace, 'seconds');
 
-  const context = await browser.newContext({ viewport: { width: 680, height: 520 } });
   await context.addInitScript(emulateHiddenTab);
-  const page = state.page = await context.newPage();
-  await startTracedGame(page, url);
+  const page = await context.newPage();
+  await startTracedGame(page, tests.url);
   await waitForPhase(page, 'Menu');
   await page.waitForTimeout(1500);
   await page.evaluate(() => window.vornTestSetHidden(true));
@@ -96,4 +93,6 @@ await runPageTest(chromium, serverJs, pageDir, async ({ browser, url, state }) =
   console.log(`hidden tab: ${pageNotes.length} notes at the native game's times, the tune ` +
               `${(tuneMs / 1000).toFixed(2)} s long on the page with ${hiddenMs / 1000} s hidden ` +
               `(${(nativeMs / 1000).toFixed(2)} s natively)`);
-});
+}
+
+await runCases(tests, [['the title tune in a hidden tab', tunePausesWhileHidden]]);

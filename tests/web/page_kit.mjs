@@ -4,7 +4,6 @@
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { startServer } from './serve_page.mjs';
 
 export const timeout = 20000;
 
@@ -178,27 +177,6 @@ export function runNative(nativeVorn, dataDir, dir, script) {
     return { seconds: Number(text.slice(0, space)), line: text.slice(space + 1) };
   });
   return { trace, dir };
-}
-
-// Runs a page test: `body({ browser, url, state })` with the project's server and chromium,
-// where the body keeps the page it drives in `state.page`, so that a failure names the
-// phase the game was in. Exits with 0 or, after one line saying why, 1.
-export async function runPageTest(chromium, serverJs, pageDir, body) {
-  const { server, url } = await startServer(serverJs, pageDir);
-  const browser = await launchChromium(chromium);
-  const state = { page: null };
-  let status = 0;
-  try {
-    await body({ browser, url, state });
-  } catch (error) {
-    const phase = state.page ? await currentPhase(state.page).catch(() => '?') : '?';
-    console.error(`page test failed in phase ${phase}: ${error.message}`);
-    status = 1;
-  } finally {
-    await browser.close();
-    server.kill();
-  }
-  process.exit(status);
 }
 
 // The page tests' common start: the arguments every page_*_test.mjs gets, playwright-core

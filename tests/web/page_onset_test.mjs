@@ -8,14 +8,11 @@
 // (the stream stopped only briefly), once 1.5 s later. Each time Vedez's stone sound must
 // reach the speakers (from Web Audio's output timestamps) no more than 20 ms later after its
 // key-on write than the same sound does on the next move, with the stream running.
-import path from 'node:path';
-import { createRequire } from 'node:module';
 import {
-  timeout, fail, startTracedGame, enterMatch, stoneSoundLagMs, runPageTest,
+  timeout, fail, startTracedGame, enterMatch, stoneSoundLagMs, openPageTests, runCases,
 } from './page_kit.mjs';
 
-const [pageDir, serverJs, , , , npmDir] = process.argv.slice(2);
-const { chromium } = createRequire(path.resolve(npmDir, 'package.json'))('playwright-core');
+const tests = await openPageTests(process.argv);
 const marginMs = 20;
 
 async function afterSuspension(page, waitMs, x, y) {
@@ -24,10 +21,9 @@ async function afterSuspension(page, waitMs, x, y) {
   return stoneSoundLagMs(page, x, y);
 }
 
-await runPageTest(chromium, serverJs, pageDir, async ({ browser, url, state }) => {
-  const context = await browser.newContext({ viewport: { width: 680, height: 520 } });
-  const page = state.page = await context.newPage();
-  await startTracedGame(page, url);
+async function stoneSoundsAfterSilence(context) {
+  const page = await context.newPage();
+  await startTracedGame(page, tests.url);
   await enterMatch(page, 'Onset');
   const lags = [await afterSuspension(page, 150, 3, 3), await afterSuspension(page, 1500, 9, 3)];
   await page.waitForTimeout(300);
@@ -42,4 +38,6 @@ await runPageTest(chromium, serverJs, pageDir, async ({ browser, url, state }) =
   }
   console.log(`first sound after silence: ${shown} after its key-on (running stream: ` +
               `${runningMs.toFixed(1)} ms)`);
-});
+}
+
+await runCases(tests, [['the first sound after a silence', stoneSoundsAfterSilence]]);

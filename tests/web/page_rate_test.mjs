@@ -13,11 +13,9 @@
 // within 1 %. Played unconverted, every frequency is 11 % low and the notes drift out of step.
 import fs from 'node:fs';
 import path from 'node:path';
-import { createRequire } from 'node:module';
-import { fail, waitForPhase, startGame, runNative, runPageTest } from './page_kit.mjs';
+import { fail, waitForPhase, startGame, runNative, openPageTests, runCases } from './page_kit.mjs';
 
-const [pageDir, serverJs, nativeVorn, dataDir, workDir, npmDir] = process.argv.slice(2);
-const { chromium } = createRequire(path.resolve(npmDir, 'package.json'))('playwright-core');
+const tests = await openPageTests(process.argv);
 const contextRateHz = 44100;
 const comparedSeconds = 2.5;
 const frameSamples = 2048;
@@ -129,15 +127,14 @@ function pitchTrack(samples, rateHz, stepSeconds, untilSeconds) {
   return track;
 }
 
-await runPageTest(chromium, serverJs, pageDir, async ({ browser, url, state }) => {
-  const native = runNative(nativeVorn, dataDir, path.join(workDir, 'native'),
+async function tuneAtAnotherRate(context) {
+  const native = runNative(tests.nativeVorn, tests.dataDir, path.join(tests.workDir, 'native'),
                            'wav fm.wav\nuntil Menu\nwait 4\n');
   const recording = readWav(path.join(native.dir, 'fm.wav'));
 
-  const context = await browser.newContext({ viewport: { width: 680, height: 520 } });
   await context.addInitScript(fixContextRate, contextRateHz);
-  const page = state.page = await context.newPage();
-  await startGame(page, url);
+  const page = await context.newPage();
+  await startGame(page, tests.url);
   await waitForPhase(page, 'Menu');
   await page.waitForTimeout((comparedSeconds + 1) * 1000);
   const heard = await page.evaluate(() => {
@@ -171,4 +168,6 @@ await runPageTest(chromium, serverJs, pageDir, async ({ browser, url, state }) =
     fail(`at ${contextRateHz} Hz the title tune does not play as natively: ${summary}`);
   }
   console.log(`audio at ${contextRateHz} Hz: ${summary}`);
-});
+}
+
+await runCases(tests, [[`the title tune at ${contextRateHz} Hz`, tuneAtAnotherRate]]);

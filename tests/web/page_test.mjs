@@ -19,10 +19,11 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { createRequire } from 'node:module';
 import { readPng } from './png.mjs';
+import { startServer } from './serve_page.mjs';
 import {
-  timeout, fail, canvasPixels, pixelAt, pagePoint, clickScreen, moveScreen, phaseCount,
-  currentPhase, waitForPhase, startGame, sameOutsideCorner, changedCells, todayForScript,
-  enterMatch, runPageTest,
+  timeout, launchChromium, fail, canvasPixels, pixelAt, pagePoint, clickScreen, moveScreen,
+  phaseCount, currentPhase, waitForPhase, startGame, sameOutsideCorner, changedCells,
+  todayForScript, enterMatch,
 } from './page_kit.mjs';
 
 const [pageDir, serverJs, nativeArgument, dataDir, workDir, npmDir] = process.argv.slice(2);
@@ -254,11 +255,15 @@ async function checkDamagedStrip(browser, url) {
   await context.close();
 }
 
-await runPageTest(chromium, serverJs, pageDir, async ({ browser, url, state }) => {
-  const errors = [];
+const { server, url } = await startServer(serverJs, pageDir);
+const browser = await launchChromium(chromium);
+const errors = [];
+let status = 0;
+let page = null;
+try {
   const context = await browser.newContext({ viewport: { width: 680, height: 520 },
                                              acceptDownloads: true });
-  const page = state.page = await context.newPage();
+  page = await context.newPage();
   page.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
   page.on('pageerror', (error) => errors.push(error.message));
 
@@ -276,4 +281,12 @@ await runPageTest(chromium, serverJs, pageDir, async ({ browser, url, state }) =
   }
   console.log('page: played, saved, reloaded, showed the rankings, took taps and on-screen ' +
               'typing, and showed a damaged strip\'s message, with no console error');
-});
+} catch (error) {
+  const phase = page ? await currentPhase(page).catch(() => '?') : '?';
+  console.error(`page test failed in phase ${phase}: ${error.message}`);
+  status = 1;
+} finally {
+  await browser.close();
+  server.kill();
+}
+process.exit(status);

@@ -13,7 +13,8 @@ if [ "${1:-}" = "--web" ]; then
     echo "==> open http://127.0.0.1:8000/ in a browser"
     exec node "$vorn_root/tools/web_server.mjs" "$vorn_root/build/web" 8000
 fi
-build_preset release
+# The game and what it needs (its font and pictures, and its icon), not the tests.
+build_preset release vorn vorn_icon
 cd - >/dev/null || true
 echo "==> starting vorn"
 exec "$vorn_root/build/release/vorn" "$@"

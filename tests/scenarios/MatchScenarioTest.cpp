@@ -174,6 +174,52 @@ TEST_F(MatchScenario, ComputersFiveBlinksDarkAndRedUntilAClick) {
     EXPECT_GT(secondsOf("phase Scoring"), secondsOf("phase MatchEnd") + 8.0);
 }
 
+// Input from before Vedez's five is not the player's answer to it: a key typed during the
+// match, or the last move's button still held, leaves the blink running until a key or a
+// click that comes during it.
+struct InputBeforeTheFiveCase {
+    const char* name;
+    std::string duringTheMatch;  // before the last move
+    bool lastMoveHeld;           // its button is let go three seconds into the blink
+};
+
+void PrintTo(const InputBeforeTheFiveCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class InputBeforeTheFive : public MatchScenario,
+                           public ::testing::WithParamInterface<InputBeforeTheFiveCase> {};
+
+TEST_P(InputBeforeTheFive, DoesNotEndTheLosingBlink) {
+    const InputBeforeTheFiveCase& c = GetParam();
+    const RehearsedMatch rehearsed = rehearseMatch(matchAt(2), 1, scatteredMove);
+    ASSERT_EQ(rehearsed.ending, MatchEnding::ComputerFive);
+    const BoardCell last = rehearsed.humanMoves.back();
+
+    std::string script =
+        humanMoves({rehearsed.humanMoves.begin(), rehearsed.humanMoves.end() - 1}) +
+        c.duringTheMatch + "until HumanInput\nwait 0.4\n";
+    script += c.lastMoveHeld
+                  ? "move " + std::to_string(cellCentreX(last.x)) + " " +
+                        std::to_string(cellCentreY(last.y)) + "\ndown\nuntil MatchEnd\nwait 3\nup\n"
+                  : pressOn(last) + "until MatchEnd\nwait 3\n";
+    script += "wait 1\nmove 400 300\ndown\nuntil Scoring 1\nup\nuntil NextChoice\nwait 1\n";
+    EXPECT_EQ(runMatch(script, 2), 0) << failure();
+
+    expectSameStonesAs(rehearsed);
+    EXPECT_GT(secondsOf("phase Scoring"), secondsOf("phase MatchEnd") + 4.0)
+        << "the blink ended before the click made during it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Blink, InputBeforeTheFive,
+                         ::testing::Values(InputBeforeTheFiveCase{"AKeyTypedDuringTheMatch",
+                                                                  "key A\nkey SPACE\n", false},
+                                           InputBeforeTheFiveCase{"TheLastMoveStillHeld", "",
+                                                                  true}),
+                         [](const ::testing::TestParamInfo<InputBeforeTheFiveCase>& testCase) {
+                             return testCase.param.name;
+                         });
+
 TEST_F(MatchScenario, AtLevelThreeTheComputerOpensEveryOtherMatch) {
     const RehearsedMatch rehearsed = rehearseMatch(matchAt(3), 1, scatteredMove);
     ASSERT_EQ(rehearsed.ending, MatchEnding::ComputerFive);

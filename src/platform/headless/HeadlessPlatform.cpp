@@ -179,8 +179,13 @@ int64_t HeadlessPlatform::skippedRoundsNs(const IdleLoop& idle, int64_t startNs)
 }
 
 // A game that goes on long after its input ended (the script's end, or a quit it was given)
-// would otherwise keep a test or a scripted run busy for ever.
+// would otherwise keep a test or a scripted run busy for ever, and so would a script whose
+// waits add up to more than any run needs.
 void HeadlessPlatform::throwIfHanging() const {
+    if (monotonicNs() > secondsToNs(runLimitSeconds)) {
+        throw ScriptFailure("the run reached " + std::to_string(static_cast<int>(runLimitSeconds)) +
+                            " virtual seconds (a day), the longest a headless run may last");
+    }
     const int64_t limitNs = secondsToNs(hangLimitSeconds);
     const std::string running =
         "the game was still running " + std::to_string(static_cast<int>(hangLimitSeconds)) + " s";

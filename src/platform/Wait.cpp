@@ -51,12 +51,16 @@ void waitReachingSince(Platform& platform, double startSeconds, double seconds) 
     }
 }
 
+// The press count is taken after the first reading, whose pump may deliver the press that
+// is held from before.
 FreshLeftClick::FreshLeftClick(Platform& platform)
-    : platform_(platform), heldFromBefore_(platform.mouseRead().buttons != 0) {}
+    : platform_(platform),
+      heldFromBefore_(platform.mouseRead().buttons != 0),
+      pressesBefore_(platform.leftPressCount()) {}
 
 bool FreshLeftClick::seen() {
     const int32_t buttons = platform_.mouseRead().buttons;
-    if (buttons == 0) {
+    if (buttons == 0 || platform_.leftPressCount() != pressesBefore_) {
         heldFromBefore_ = false;
     }
     return buttons == 1 && !heldFromBefore_;

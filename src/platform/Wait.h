@@ -45,7 +45,8 @@ void waitMoreThanSince(Platform& platform, double startSeconds, double seconds);
 void waitReachingSince(Platform& platform, double startSeconds, double seconds);
 
 // A left click made from now on, told from a button that is already down: one held from
-// before counts only once every button has been seen up. Reads the mouse once when made.
+// before counts only once every button has been seen up or the left button has gone down
+// anew. Reads the mouse once when made.
 class FreshLeftClick {
 public:
     explicit FreshLeftClick(Platform& platform);
@@ -55,6 +56,7 @@ public:
 private:
     Platform& platform_;
     bool heldFromBefore_;
+    uint64_t pressesBefore_;
 };
 
 // Waits as long as the clock reads at most `seconds` after its first reading, comparing the

@@ -175,7 +175,7 @@ class TuneHint : public MenuScenario, public ::testing::WithParamInterface<TuneH
 TEST_P(TuneHint, ShowsOnlyWhileTheTitleTunePlays) {
     seed(tableWithSound(GetParam().soundSetting));
     const int status = run(lines({"until Menu", moveAway, "wait 1", shotCommand("first.png"),
-                                  afterTitleTune, shotCommand("later.png"), clickQuit}));
+                                  afterTitleTune, shotCommand("later.png")}));
     ASSERT_EQ(status, 0);
 
     const uint32_t grey = shownColour({33, 33, 33});

@@ -39,6 +39,8 @@ grep -q 'phase Menu' "$work/trace.txt" 2>/dev/null || fail "the game did not rea
 xdotool key F4
 wait_for_exit 100 || fail "vorn still runs 10 s after F4"
 [ "$status" = 0 ] || fail "exit status $status after F4"
-[ "$(wc -l <"$work/stderr.txt")" = 1 ] || fail "stderr is not one line"
-grep -q '^vorn: no audio device (ALSA' "$work/stderr.txt" || fail "stderr is not the game's line"
+# The sanitizer build adds its own summary at the exit; the game's lines and ALSA's count.
+grep -q '^ALSA' "$work/stderr.txt" && fail "ALSA printed lines of its own"
+[ "$(grep -c '^vorn:' "$work/stderr.txt")" = 1 ] || fail "the game did not print one line"
+grep -q '^vorn: no audio device (ALSA' "$work/stderr.txt" || fail "the game's line is not about audio"
 echo "passed"

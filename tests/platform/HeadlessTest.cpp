@@ -173,7 +173,7 @@ TEST(HeadlessRun, ARunLongerThanADayFailsSayingSo) {
     EXPECT_EQ(platform.run([&] { return pollUntilQuit(platform); }), 1);
     EXPECT_EQ(platform.failure(),
               "the run reached 86400 virtual seconds (a day), the longest a headless run may last");
-    EXPECT_LT(platform.monotonicNs() / 1e9, 86'401.0);
+    EXPECT_LT(platform.monotonicNs() / 1e9, 86'400.001);
 }
 
 TEST(HeadlessRun, StepsTheGameNeverReachedFailTheRun) {

@@ -177,6 +177,8 @@ int64_t HeadlessPlatform::skippedRoundsNs(const IdleLoop& idle, int64_t startNs)
     if (const auto moment = nextScriptMomentNs()) {
         rounds = std::min(rounds, (*moment - 1 - startNs) / roundNs);
     }
+    // A run ends at its limit, not a skip beyond it.
+    rounds = std::min(rounds, (secondsToNs(runLimitSeconds) - startNs) / roundNs);
     return std::max<int64_t>(rounds, 0) * roundNs;
 }
 

@@ -63,7 +63,7 @@ target_include_directories(vorn_web_adplug PRIVATE ${adplug_tree}/src)
 # --- The game and the shared platform, as the desktop compiles them ----------------------
 file(GLOB_RECURSE web_common_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
 list(FILTER web_common_sources EXCLUDE REGEX
-     "/src/(analyze|app/web|platform/sdl|platform/web)/|/src/app/main\\.cpp$|/src/platform/ImageFile\\.cpp$")
+     "/src/(analyze|app/web|platform/sdl|platform/web|platform/system/windows)/|/src/app/main\\.cpp$|/src/platform/ImageFile\\.cpp$")
 add_library(vorn_web_common STATIC ${web_common_sources} ${VORN_FONT_SOURCE}
             ${CMAKE_SOURCE_DIR}/src/platform/web/StoredPng.cpp)
 add_dependencies(vorn_web_common vorn_host_outputs)

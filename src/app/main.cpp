@@ -1,7 +1,5 @@
 // vorn: five in a row against Vedez. Builds the platform and the game and runs the phases.
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +18,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "platform/system/SystemFiles.h"
 #include "scores/HighScoreFile.h"
 #include "scores/HighScoreLock.h"
 
@@ -32,13 +31,11 @@ constexpr int badCommandLineStatus = 2;
 // A fresh temporary folder, removed with everything in it when the object goes.
 class RunFolder {
 public:
-    RunFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vorn-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
+    RunFolder() : path_(makeTemporaryFolder()) {
+        if (path_.empty()) {
             throw FatalError("cannot create a temporary folder for vorn.hsc in " +
                              std::filesystem::temp_directory_path().string());
         }
-        path_ = pattern;
     }
     ~RunFolder() {
         std::error_code ignored;
@@ -84,7 +81,8 @@ void openTrace(Platform& platform, const std::string& path, std::ofstream& out) 
     if (path.empty()) {
         return;
     }
-    out.open(path, std::ios::trunc);
+    // Binary: a line ends in one '\n' byte on every system, as the tests compare them.
+    out.open(path, std::ios::trunc | std::ios::binary);
     if (!out) {
         throw FatalError("cannot create the trace file " + path);
     }
@@ -156,15 +154,16 @@ int runHeadless(const CommandLine& options, FileLocations files) {
     return status;
 }
 
-// A player who started vorn from the desktop file has no terminal that shows stderr, so a
-// fatal error is shown in a message box as well. VORN_NO_MESSAGE_BOX=1 keeps scripted
+// A player who started vorn from the desktop file or by a double-click has no terminal that
+// shows stderr (a Windows program built for the desktop has no console at all), so a fatal
+// error is shown in a message box as well. VORN_NO_MESSAGE_BOX=1 keeps scripted
 // desktop runs (window tests) from waiting on a box nobody closes.
 bool errorBoxWanted() {
     const char* off = std::getenv("VORN_NO_MESSAGE_BOX");
     if (off != nullptr && *off != '\0' && std::string_view(off) != "0") {
         return false;
     }
-    return isatty(STDIN_FILENO) == 0 || isatty(STDERR_FILENO) == 0;
+    return !startedFromTerminal();
 }
 
 int reportFatalError(const std::string& message, bool desktop) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/ImageFile.h"
+#include "platform/system/SystemFiles.h"
 
 namespace vorn {
 
@@ -18,9 +19,8 @@ struct FileCloser {
 
 std::string writeFileWith(const std::filesystem::path& path, FileCreation creation,
                           const std::function<std::string(std::FILE*)>& encode) {
-    // "x" creates the file only when no file of that name exists, in one step.
-    const char* mode = creation == FileCreation::newFileOnly ? "wbx" : "wb";
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), mode));
+    std::unique_ptr<std::FILE, FileCloser> file(
+        openFileStreamForWriting(path, creation == FileCreation::newFileOnly));
     if (!file) {
         return "cannot create " + path.string() + ": " + std::strerror(errno);
     }

@@ -4,12 +4,13 @@
 
 #include <ctime>
 
+#include "platform/system/SystemFiles.h"
+
 namespace vorn {
 
 LocalStart localStartNow() {
     const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    const std::tm local = localTimeOf(now);
     LocalStart start;
     start.timeOfDaySeconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
     char date[16];

@@ -5,16 +5,18 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/system/SystemFiles.h"
+
 namespace vorn {
 
-// The system's link to the running program, which also holds when it was started through
-// another link or from PATH; `argv0` where the system has none.
+// The system's own record of the running program, which also holds when it was started
+// through a link or from PATH; `argv0` where the system keeps none.
 inline std::filesystem::path programFolder(const char* argv0) {
-    std::error_code error;
-    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
+    const std::filesystem::path self = runningProgramFile();
+    if (!self.empty()) {
         return self.parent_path();
     }
+    std::error_code error;
     return std::filesystem::absolute(argv0, error).parent_path();
 }
 

@@ -2,18 +2,15 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "scores/HighScoreFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/system/SystemFiles.h"
 #include "scores/HighScoreCodec.h"
 
 namespace vorn {
@@ -33,83 +30,50 @@ std::function<void()>& beforeRenameHook() {
     fail(path, doing + ": " + std::strerror(errno));
 }
 
-// Closes the descriptor when the scope ends, whichever way it ends.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-    // Closes now and reports whether the close succeeded (a late write error shows here).
-    bool close() {
-        const int fd = std::exchange(fd_, -1);
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
-
-std::vector<uint8_t> readAll(int fd, const std::filesystem::path& path) {
-    std::vector<uint8_t> bytes;
-    uint8_t buffer[4096];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            failWithErrno(path, "cannot read");
-        }
-        if (got == 0) {
-            return bytes;
-        }
-        bytes.insert(bytes.end(), buffer, buffer + got);
-    }
+std::filesystem::path folderOf(const std::filesystem::path& path) {
+    return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
 }
 
-void writeAll(int fd, const std::vector<uint8_t>& bytes, const std::filesystem::path& path) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR) {
-            continue;
-        }
-        if (wrote < 0) {
-            failWithErrno(path, "cannot write");
-        }
-        done += static_cast<std::size_t>(wrote);
-    }
+bool refusedForLackOfPermission(int error) {
+    return error == EACCES || error == EPERM || error == EROFS;
+}
+
+// A player who started the game where files may not be written (a program folder, a
+// read-only disk) is told where the rankings could not go and how to go on.
+std::string remedyFor(const std::filesystem::path& path) {
+    std::error_code ignored;
+    const std::filesystem::path file = std::filesystem::absolute(path, ignored).lexically_normal();
+    return "; the rankings cannot be saved in " + file.parent_path().string() +
+           ": start vorn from a folder you may write, or give --save-dir DIR";
 }
 
 // Opens the file for reading and writing, as the game always has, following a symbolic
 // link: a file that exists but may not be written is refused here, before anything is
 // replaced.
-int openExisting(const std::filesystem::path& path, int extraFlags) {
-    int fd;
-    do {
-        fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | extraFlags, 0666);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
-std::filesystem::path realPath(const std::filesystem::path& path) {
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (resolved == nullptr) {
-        return {};
+SystemFile openForReadingAndWriting(const std::filesystem::path& path) {
+    SystemFile file = openFileForUpdate(path);
+    if (!file.isOpen()) {
+        const int error = errno;
+        const std::string fault =
+            std::string("cannot open for reading and writing: ") + std::strerror(error);
+        fail(path, refusedForLackOfPermission(error) ? fault + remedyFor(path) : fault);
     }
-    std::filesystem::path real(resolved);
-    std::free(resolved);
-    return real;
+    return file;
 }
 
-std::filesystem::path folderOf(const std::filesystem::path& path) {
-    return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+std::vector<uint8_t> readAll(SystemFile& file, const std::filesystem::path& path) {
+    std::vector<uint8_t> bytes;
+    if (!file.readToEnd(bytes)) {
+        failWithErrno(path, "cannot read");
+    }
+    return bytes;
+}
+
+void writeAll(SystemFile& file, const std::vector<uint8_t>& bytes,
+              const std::filesystem::path& path) {
+    if (!file.writeAll(bytes)) {
+        failWithErrno(path, "cannot write");
+    }
 }
 
 // One fixed name per file, so that a save killed before its rename leaves at most one
@@ -118,22 +82,8 @@ std::filesystem::path temporaryPathFor(const std::filesystem::path& target) {
     return target.parent_path() / ("." + target.filename().string() + ".tmp");
 }
 
-void removeStrayTemporary(const std::filesystem::path& temporary) {
-    ::unlink(temporary.c_str());
-}
-
-// Makes the rename itself durable: the folder's entry is flushed too. Some file systems
-// cannot sync a folder; the content is already safe then, so that is no failure.
-void syncFolderOf(const std::filesystem::path& path) {
-    const int fd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-void flushAndClose(FileDescriptor& file, const std::filesystem::path& path) {
-    if (::fsync(file.get()) != 0) {
+void flushAndClose(SystemFile& file, const std::filesystem::path& path) {
+    if (!file.flushToDisk()) {
         failWithErrno(path, "cannot flush the new content to the disk");
     }
     if (!file.close()) {
@@ -141,78 +91,64 @@ void flushAndClose(FileDescriptor& file, const std::filesystem::path& path) {
     }
 }
 
-// Gives the new file the old one's owner, group and mode, so that its owner can still
-// open it after a save by root. False when that cannot be done (only root may give a file
-// away): replacing the file would then take it from its owner.
-bool takeOverOwnerAndMode(int temporaryFd, const struct stat& old) {
-    struct stat made {};
-    if (::fstat(temporaryFd, &made) != 0) {
-        return false;
-    }
-    if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
-        ::fchown(temporaryFd, old.st_uid, old.st_gid) != 0) {
-        return false;
-    }
-    return ::fchmod(temporaryFd, old.st_mode & 07777) == 0;
-}
-
 // Writes `bytes` to a new file beside `target` and renames it over the target, so that the
 // file is always either the old table or the new one. False, with nothing changed, when no
 // such file can be made (a folder that may not be written, an owner that cannot be kept)
-// or the rename is refused; a write that fails half way is fatal.
+// or the rename is refused; a write that fails half way is fatal. The old file must be
+// closed: some systems rename nothing over an open file.
 bool replaceWithNewFile(const std::filesystem::path& target, const std::filesystem::path& path,
-                        const std::vector<uint8_t>& bytes, const struct stat& old) {
+                        const std::vector<uint8_t>& bytes, const FileOwnership& old) {
     const std::filesystem::path temporary = temporaryPathFor(target);
-    // O_EXCL and O_NOFOLLOW: a link planted under the temporary name is never written
-    // through.
-    FileDescriptor out(
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (out.get() < 0) {
+    // Made new, never through a link planted under the temporary name.
+    SystemFile out = createNewFile(temporary);
+    if (!out.isOpen()) {
         return false;
     }
     try {
-        if (!takeOverOwnerAndMode(out.get(), old)) {
+        // Its owner can still open the file after a save by root.
+        if (!out.takeOwnership(old)) {
             out.close();
-            removeStrayTemporary(temporary);
+            removeFileIfPresent(temporary);
             return false;
         }
-        writeAll(out.get(), bytes, path);
+        writeAll(out, bytes, path);
         flushAndClose(out, path);
         if (beforeRenameHook()) {
             beforeRenameHook()();
         }
     } catch (...) {
-        removeStrayTemporary(temporary);
+        removeFileIfPresent(temporary);
         throw;
     }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        removeStrayTemporary(temporary);
+    if (!renameOver(temporary, target)) {
+        removeFileIfPresent(temporary);
         return false;
     }
-    syncFolderOf(target);
+    // The rename itself made durable: the folder's entry is flushed too.
+    flushFolder(folderOf(target));
     return true;
 }
 
 // The old way, which every file that can be written allows: the values over the old ones,
 // flushed to the disk before the file is closed. Used where a new file cannot take the
 // old one's place.
-void writeInPlace(FileDescriptor& file, const std::filesystem::path& path,
+void writeInPlace(SystemFile& file, const std::filesystem::path& path,
                   const std::vector<uint8_t>& bytes) {
-    if (::lseek(file.get(), 0, SEEK_SET) != 0) {
+    if (!file.rewind()) {
         failWithErrno(path, "cannot write");
     }
-    writeAll(file.get(), bytes, path);
+    writeAll(file, bytes, path);
     flushAndClose(file, path);
 }
 
 }  // namespace
 
 std::filesystem::path realHighScoreFile(const std::filesystem::path& path) {
-    const std::filesystem::path target = realPath(path);
+    const std::filesystem::path target = realPathOf(path);
     if (!target.empty()) {
         return target;
     }
-    const std::filesystem::path realFolder = realPath(folderOf(path));
+    const std::filesystem::path realFolder = realPathOf(folderOf(path));
     return realFolder.empty() ? std::filesystem::path() : realFolder / path.filename();
 }
 
@@ -221,11 +157,8 @@ void setBeforeRenameHookForTesting(std::function<void()> hook) {
 }
 
 HighScoreTable readHighScoreFile(const std::filesystem::path& path) {
-    FileDescriptor file(openExisting(path, O_CREAT));
-    if (file.get() < 0) {
-        failWithErrno(path, "cannot open for reading and writing");
-    }
-    const std::vector<uint8_t> bytes = readAll(file.get(), path);
+    SystemFile file = openForReadingAndWriting(path);
+    const std::vector<uint8_t> bytes = readAll(file, path);
     try {
         return decodeHighScoreTable(bytes);
     } catch (const HighScoreFormatError& error) {
@@ -236,29 +169,26 @@ HighScoreTable readHighScoreFile(const std::filesystem::path& path) {
 }
 
 void writeHighScoreFile(const std::filesystem::path& path, const HighScoreTable& table) {
-    FileDescriptor file(openExisting(path, O_CREAT));
-    if (file.get() < 0) {
-        failWithErrno(path, "cannot open for reading and writing");
-    }
-    std::vector<uint8_t> bytes = readAll(file.get(), path);
+    SystemFile file = openForReadingAndWriting(path);
+    std::vector<uint8_t> bytes = readAll(file, path);
     try {
         bytes = encodeHighScoreTable(table, std::move(bytes));
     } catch (const HighScoreFormatError& error) {
         fail(path, error.what());
     }
-    struct stat old {};
-    if (::fstat(file.get(), &old) != 0) {
-        failWithErrno(path, "cannot read");
-    }
     const std::filesystem::path target = realHighScoreFile(path);
     if (!target.empty()) {
-        removeStrayTemporary(temporaryPathFor(target));
+        removeFileIfPresent(temporaryPathFor(target));
     }
     // A file with further names (hard links) is written in place, so that every name shows
     // the new table.
-    const bool replaceable = !target.empty() && old.st_nlink == 1;
-    if (replaceable && replaceWithNewFile(target, path, bytes, old)) {
-        return;
+    if (!target.empty() && file.linkCount() == 1) {
+        const FileOwnership ownership = file.ownership();
+        file.close();  // only read from, and in the way of the rename on some systems
+        if (replaceWithNewFile(target, path, bytes, ownership)) {
+            return;
+        }
+        file = openForReadingAndWriting(path);
     }
     writeInPlace(file, path, bytes);
 }

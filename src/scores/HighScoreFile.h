@@ -14,14 +14,16 @@ inline constexpr const char* highScoreFileName = "vorn.hsc";
 
 // Reads the table from `path`, creating an empty file there when there is none (a new file
 // reads as sound 0, no month and ten empty rows). Throws FatalError naming the file and the
-// fault when it cannot be created or read or holds a string length above 23.
+// fault when it cannot be created or read or holds a string length above 23; when it is
+// refused for lack of permission, the message names the folder and the way out.
 HighScoreTable readHighScoreFile(const std::filesystem::path& path);
 
 // Writes the table over the file's old content (whose tail beyond the values is kept),
 // creating the file when there is none. Wherever it can, the save keeps the file whole
 // through a crash: the new content goes to the one temporary file `.NAME.tmp` beside the
 // real file (a symbolic link is followed), is flushed to the disk, given the old file's
-// owner, group and mode, and renamed over it; a stray temporary file of a save that was cut
+// owner, group and mode where the system keeps them, and renamed over it (the old file
+// closed first); a stray temporary file of a save that was cut
 // short is removed first. The file is written in place instead, flushed, when it has
 // further names (hard links), when no temporary file can be made beside it (a folder that
 // may not be written) or its owner cannot be kept (only root may give a file away). Throws

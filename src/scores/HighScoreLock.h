@@ -4,23 +4,13 @@
 
 #include <filesystem>
 
+#include "platform/system/SystemFiles.h"
+
 namespace vorn {
 
 // Held for as long as it lives; the system releases it with the process, however the
 // process ends, so nothing a crash leaves behind can block a later start.
-class HighScoreLock {
-public:
-    HighScoreLock() = default;
-    explicit HighScoreLock(int fd) : fd_(fd) {}
-    ~HighScoreLock();
-    HighScoreLock(HighScoreLock&& other) noexcept;
-    HighScoreLock& operator=(HighScoreLock&& other) noexcept;
-    HighScoreLock(const HighScoreLock&) = delete;
-    HighScoreLock& operator=(const HighScoreLock&) = delete;
-
-private:
-    int fd_ = -1;  // -1: nothing held
-};
+using HighScoreLock = FolderLock;
 
 // Locks the score file at `path` for this process before anything is read or written.
 // Throws FatalError "another vorn is already using FILE" when another process holds the

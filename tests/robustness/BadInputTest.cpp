@@ -193,7 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  {},
                  true,
-                 "vorn.hsc: cannot open for reading and writing: Permission denied"},
+                 "vorn.hsc: cannot open for reading and writing: Permission denied; "
+                 "the rankings cannot be saved in /"},
         BadInput{"unwritable_save_directory_without_a_score_file",
                  [](CaseFolder& folder) {
                      fs::remove(folder.scoreFile());
@@ -202,7 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  {},
                  true,
-                 "vorn.hsc: cannot open for reading and writing: Permission denied"},
+                 "saves: start vorn from a folder you may write, or give "
+                 "--save-dir DIR"},
         BadInput{"score_file_is_a_directory",
                  [](CaseFolder& folder) {
                      fs::remove(folder.scoreFile());

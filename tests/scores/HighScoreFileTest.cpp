@@ -20,10 +20,12 @@
 #include "platform/Platform.h"
 #include "scores/HighScoreCodec.h"
 #include "scores/HighScoreFile.h"
+#include "support/FatalMessage.h"
 
 namespace vorn {
 namespace {
 
+using test::fatalMessageOf;
 using test::readBytes;
 using test::writeBytes;
 using vorn::test::TempDir;
@@ -41,15 +43,6 @@ HighScoreTable tableWithScore(int32_t score) {
     table.row(1).monthName = "ABC";
     table.row(1).monthScore = score;
     return table;
-}
-
-std::string fatalMessageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const FatalError& error) {
-        return error.what();
-    }
-    return "";
 }
 
 TEST(HighScoreFile, LoadCreatesAMissingFileEmpty) {

@@ -12,6 +12,7 @@
 #include "ScoresTestSupport.h"
 #include "platform/Platform.h"
 #include "scores/HighScoreLock.h"
+#include "support/FatalMessage.h"
 #include "support/LockHolder.h"
 
 namespace vorn {
@@ -24,12 +25,7 @@ namespace fs = std::filesystem;
 constexpr uid_t nobodyId = 65534;
 
 std::string lockFailure(const fs::path& path) {
-    try {
-        const HighScoreLock lock = lockHighScoreFile(path);
-    } catch (const FatalError& error) {
-        return error.what();
-    }
-    return "";
+    return test::fatalMessageOf([&] { const HighScoreLock lock = lockHighScoreFile(path); });
 }
 
 TEST(HighScoreLock, ASecondCopyIsRefusedUntilTheFirstIsKilled) {

@@ -8,7 +8,7 @@ endif()
 # that describe the game to the desktop pass their validators.
 add_test(NAME Install.PutsACompleteGameUnderThePrefix
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/install_test.sh ${CMAKE_BINARY_DIR}
-                 ${CMAKE_CURRENT_BINARY_DIR}/install-test)
+                 ${CMAKE_CURRENT_BINARY_DIR}/install-test ${CMAKE_INSTALL_BINDIR})
 add_test(NAME Install.MetainfoPassesAppStreamValidation
          COMMAND appstreamcli validate --no-net --strict
                  ${CMAKE_SOURCE_DIR}/dist/org.vorngame.Vorn.metainfo.xml)

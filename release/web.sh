@@ -6,6 +6,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 source "$vorn_root/.ci/web.sh"
 
 out="${1:?usage: release/web.sh OUTDIR}"
+mkdir -p "$out" || die "cannot create $out"
 export_source_date_epoch
 version="$(vorn_version)"
 cd "$vorn_root" || die "cannot enter $vorn_root"

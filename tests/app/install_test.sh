@@ -45,6 +45,7 @@ done
 expect_file share/applications/org.vorngame.Vorn.desktop
 expect_file share/metainfo/org.vorngame.Vorn.metainfo.xml
 expect_file share/man/man6/vorn.6
+expect_file share/man/man6/vorn-analyze.6
 expect_file share/icons/hicolor/scalable/apps/org.vorngame.Vorn.svg
 for size in 64 128; do
     icon="share/icons/hicolor/${size}x${size}/apps/org.vorngame.Vorn.png"

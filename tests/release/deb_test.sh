@@ -82,21 +82,26 @@ same_run() {
         fail "$name: the run failed: $(cat "$work/runs/$name/installed/stderr.txt")"
     fi
 }
+# The table of the web build's same-run test: menu-fields picks a stored player.
 for script in "$tests"/web/scripts/*.script; do
-    same_run "$(basename "$script" .script)" "$script" -
+    name="$(basename "$script" .script)"
+    [ "$name" = menu-fields ] || same_run "$name" "$script" -
 done
-same_run sound-mame "$tests/web/scripts/sound.script" - --opl=mame
-same_run menu-fields-players "$tests/web/scripts/menu-fields.script" \
+same_run menu-fields "$tests/web/scripts/menu-fields.script" \
     "$source_dir/fuzz/corpus/hsc/few-players.hsc"
+same_run sound-mame "$tests/web/scripts/sound.script" - --opl=mame
 echo "headless: $(find "$work/runs" -mindepth 1 -maxdepth 1 | wc -l) scripts played alike"
 
-analyze_dir="$(dirname "$reference")/vorn-analyze"
+reference_analyze="$(dirname "$reference")/vorn-analyze"
 for position in "$tests"/analyze/positions/*.pos; do
     /usr/games/vorn-analyze "$position" >"$work/installed.json" 2>&1
     installed_status=$?
-    "$analyze_dir" "$position" >"$work/reference.json" 2>&1
-    [ "$installed_status" = $? ] && cmp -s "$work/installed.json" "$work/reference.json" ||
+    "$reference_analyze" "$position" >"$work/reference.json" 2>&1
+    reference_status=$?
+    if [ "$installed_status" != "$reference_status" ] ||
+        ! cmp -s "$work/installed.json" "$work/reference.json"; then
         fail "vorn-analyze $(basename "$position"): the installed program answers otherwise"
+    fi
 done
 
 SDL_AUDIODRIVER=dummy bash "$tests/desktop/window_test.sh" /usr/games/vorn /usr/share/vorn installed ||

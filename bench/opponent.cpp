@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace vorn {
@@ -93,6 +94,30 @@ constexpr FixedPosition lateGame{
     1,
     {1, 32, 1, 24}};
 
+// 698 stones in a pattern that never lines up three: runs of two along the rows and
+// diagonals, alternating down the columns, with 70 cells left free; the search window is the
+// whole board. The human's stone is (3, 1). Nearly the busiest board a match can reach.
+const FixedPosition& nearFullGame() {
+    static const std::array<std::string, Board::rows> rows = [] {
+        std::array<std::string, Board::rows> pattern;
+        for (int y = 1; y <= Board::rows; ++y) {
+            for (int x = 1; x <= Board::columns; ++x) {
+                const bool free = (7 * x + 13 * y) % 11 == 0;
+                pattern[static_cast<size_t>(y - 1)] += free ? '0' : (x + 2 * y) % 4 < 2 ? '1' : '2';
+            }
+        }
+        return pattern;
+    }();
+    static const FixedPosition position = [] {
+        FixedPosition p{"nearFullGame", {}, 3, 1, 349, 0, 1, {1, 32, 1, 24}};
+        for (size_t y = 0; y < rows.size(); ++y) {
+            p.rows[y] = rows[y];
+        }
+        return p;
+    }();
+    return position;
+}
+
 struct MoveInput {
     Board board;
     MatchState match;
@@ -145,24 +170,27 @@ void computerMove(benchmark::State& state, const FixedPosition& position, int32_
     state.counters["lookAheadEntries"] = lookAheadEntries(input, position, level, random);
 }
 
-void registerMoves() {
-    for (const FixedPosition* position : {&opening, &middleGame, &lateGame}) {
-        for (int32_t level : {2, 3, 4}) {
-            const std::string name =
-                "ComputerMove/" + std::string(position->name) + "/level" + std::to_string(level);
-            benchmark::RegisterBenchmark(name.c_str(), computerMove, *position, level,
-                                         LookAheadMethod::Incremental)
-                ->Unit(benchmark::kMicrosecond)
-                ->Repetitions(10)
-                ->ReportAggregatesOnly(true);
-        }
-    }
-    // The direct rescan, for the size of the incremental path's gain.
-    benchmark::RegisterBenchmark("ComputerMoveDirectLookAhead/lateGame/level4", computerMove,
-                                 lateGame, 4, LookAheadMethod::Direct)
+void registerMove(const std::string& kind, const FixedPosition& position, int32_t level,
+                  LookAheadMethod method) {
+    const std::string name =
+        kind + "/" + std::string(position.name) + "/level" + std::to_string(level);
+    benchmark::RegisterBenchmark(name.c_str(), computerMove, position, level, method)
         ->Unit(benchmark::kMicrosecond)
         ->Repetitions(10)
         ->ReportAggregatesOnly(true);
+}
+
+void registerMoves() {
+    for (const FixedPosition* position : {&opening, &middleGame, &lateGame, &nearFullGame()}) {
+        for (int32_t level : {2, 3, 4}) {
+            registerMove("ComputerMove", *position, level, LookAheadMethod::Incremental);
+        }
+        // The direct rescan, for the size of the incremental path's gain where there is a
+        // look-ahead.
+        for (int32_t level : {3, 4}) {
+            registerMove("ComputerMoveDirectLookAhead", *position, level, LookAheadMethod::Direct);
+        }
+    }
 }
 
 }  // namespace

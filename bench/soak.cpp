@@ -8,6 +8,8 @@
 //   With --keep, thread t's folder is DIR/t and stays afterwards, with the last vorn.hsc.
 // Prints the matches played, the runs, the faults found (a fault makes the exit status 1)
 // and the time taken.
+#include <linux/magic.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -152,12 +154,22 @@ void playOneRun(const Options& options, const std::filesystem::path& saveDir, in
     previous.month = plan.date.substr(0, 2);
 }
 
+// The save folders go to memory where the machine has a tmpfs for it: the soak measures the
+// game, and every save's fsync on a disk would take most of its time.
+std::filesystem::path scratchRoot() {
+    struct statfs info {};
+    if (::statfs("/dev/shm", &info) == 0 && info.f_type == TMPFS_MAGIC &&
+        ::access("/dev/shm", W_OK) == 0) {
+        return "/dev/shm";
+    }
+    return std::filesystem::temp_directory_path();
+}
+
 void soakThread(const Options& options, int thread, Totals& totals) {
-    const auto saveDir =
-        options.keepDir.empty()
-            ? std::filesystem::temp_directory_path() /
-                  ("vorn-soak-" + std::to_string(::getpid()) + "-" + std::to_string(thread))
-            : options.keepDir / std::to_string(thread);
+    const auto saveDir = options.keepDir.empty()
+                             ? scratchRoot() / ("vorn-soak-" + std::to_string(::getpid()) + "-" +
+                                                std::to_string(thread))
+                             : options.keepDir / std::to_string(thread);
     std::filesystem::remove_all(saveDir);
     std::filesystem::create_directories(saveDir);
     std::mt19937_64 rng(options.seed * 1000 + static_cast<uint64_t>(thread));

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each for a while, all three at once.
+# Builds the libFuzzer targets with clang and runs each for a while, all at once.
 # SPDX-License-Identifier: GPL-2.0-or-later
 #
 # usage: fuzz/run.sh [SECONDS_EACH]     (default 20; the test command runs this)
@@ -7,9 +7,10 @@
 #
 # The build goes to build/fuzz (or $VORN_FUZZ_BUILD_DIR). Each target starts from real files:
 # the twelve strips the build generates, the saved vorn.hsc files in fuzz/corpus/hsc, the
-# position files of tests/analyze/positions, and every input that once found a fault
-# (fuzz/corpus/*). A crash, a sanitizer report or a hang stops the run with status 1 and
-# leaves the input in build/fuzz/artifacts.
+# position files of tests/analyze/positions, the scripts of tests/web/scripts, and every
+# input that once found a fault (fuzz/corpus/*). A crash, a sanitizer report or a hang stops
+# the run with status 1 and leaves the input in build/fuzz/artifacts. The files a target
+# writes go to a temporary folder of the run, removed at its end.
 set -uo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -40,9 +41,15 @@ targets=(
     "strip|$build/data|$root/fuzz/corpus/strip"
     "hsc|$root/fuzz/corpus/hsc"
     "position|$root/tests/analyze/positions|$root/fuzz/corpus/position"
+    "script|$root/tests/web/scripts|$root/fuzz/corpus/script"
 )
 
 mkdir -p "$build/artifacts"
+# libFuzzer ends a timed run without running exit handlers, so no target can clean up after
+# itself: their temporary files go to a folder that this script removes.
+TMPDIR="$(mktemp -d "$build/tmp.XXXXXX")" || die "cannot create a temporary folder in $build"
+export TMPDIR
+trap 'rm -rf "$TMPDIR"' EXIT
 pids=()
 for entry in "${targets[@]}"; do
     name="${entry%%|*}"

@@ -3,6 +3,9 @@
 #include "platform/Screen.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -27,6 +30,55 @@ uint8_t attributeOf(int attribute) {
 
 uint8_t channelOf(int value) {
     return static_cast<uint8_t>(std::clamp(value, 0, 63));
+}
+
+// For each byte of one plane row, its eight bits spread to the low bit of eight bytes, the
+// leftmost pixel (the most significant bit) in the lowest byte: one look-up per plane turns
+// eight pixels' worth of plane bits into their attributes.
+constexpr std::array<uint64_t, 256> spreadPlaneBits() {
+    std::array<uint64_t, 256> table{};
+    for (unsigned bits = 0; bits < 256; ++bits) {
+        for (unsigned k = 0; k < 8; ++k) {
+            if ((bits & (0x80u >> k)) != 0) {
+                table[bits] |= uint64_t{1} << (8 * k);
+            }
+        }
+    }
+    return table;
+}
+
+constexpr std::array<uint64_t, 256> spreadBits = spreadPlaneBits();
+
+uint8_t planarAttribute(const uint8_t* planes, std::size_t bytesPerPlaneRow, int column) {
+    const std::size_t byte = static_cast<std::size_t>(column) / 8;
+    const unsigned shift = 7 - static_cast<unsigned>(column % 8);
+    unsigned attribute = 0;
+    for (unsigned plane = 0; plane < 4; ++plane) {
+        attribute |= ((planes[bytesPerPlaneRow * plane + byte] >> shift) & 1u) << plane;
+    }
+    return static_cast<uint8_t>(attribute);
+}
+
+// Columns [first, end) of one planar row into `out` (the screen pixel of column `first`).
+void convertPlanarRow(const uint8_t* planes, std::size_t bytesPerPlaneRow, int first, int end,
+                      uint8_t* out) {
+    int column = first;
+    for (; column < end && column % 8 != 0; ++column) {
+        *out++ = planarAttribute(planes, bytesPerPlaneRow, column);
+    }
+    for (; column + 8 <= end; column += 8) {
+        const std::size_t byte = static_cast<std::size_t>(column) / 8;
+        const uint64_t attributes = spreadBits[planes[byte]] |
+                                    spreadBits[planes[bytesPerPlaneRow + byte]] << 1 |
+                                    spreadBits[planes[2 * bytesPerPlaneRow + byte]] << 2 |
+                                    spreadBits[planes[3 * bytesPerPlaneRow + byte]] << 3;
+        for (unsigned k = 0; k < 8; ++k) {
+            *out++ = static_cast<uint8_t>(attributes >> (8 * k));
+        }
+    }
+    for (; column < end; ++column) {
+        *out++ = planarAttribute(planes, bytesPerPlaneRow, column);
+    }
 }
 
 }  // namespace
@@ -242,21 +294,15 @@ bool Screen::blitImage(int left, int top, std::span<const uint8_t> block) {
         return false;
     }
 
-    for (int row = 0; row < imageHeight; ++row) {
+    // The part of the image that lands on the screen, clipped once for every row.
+    const int firstColumn = std::max(0, -left);
+    const int endColumn = std::min(imageWidth, width - left);
+    const int firstRow = std::max(0, -top);
+    const int endRow = std::min(imageHeight, height - top);
+    for (int row = firstRow; row < endRow && firstColumn < endColumn; ++row) {
         const uint8_t* planes = block.data() + 4 + bytesPerRow * static_cast<std::size_t>(row);
-        for (int column = 0; column < imageWidth; ++column) {
-            const std::size_t byte = static_cast<std::size_t>(column) / 8;
-            const uint8_t mask = static_cast<uint8_t>(0x80u >> (column % 8));
-            int attribute = 0;
-            for (int plane = 0; plane < 4; ++plane) {
-                if (planes[bytesPerPlaneRow * static_cast<std::size_t>(plane) + byte] & mask) {
-                    attribute |= 1 << plane;
-                }
-            }
-            if (onScreen(left + column, top + row)) {
-                pixels_[indexOf(left + column, top + row)] = static_cast<uint8_t>(attribute);
-            }
-        }
+        convertPlanarRow(planes, bytesPerPlaneRow, firstColumn, endColumn,
+                         &pixels_[indexOf(left + firstColumn, top + row)]);
     }
     ++revision_;
     return true;

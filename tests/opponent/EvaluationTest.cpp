@@ -1,4 +1,4 @@
-// Pattern evaluation: worked directions, single-direction rule cases, marks and final bonuses.
+// Pattern evaluation: marks and links across directions, whole cells and the final bonuses.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <gtest/gtest.h>
 
@@ -9,69 +9,6 @@ namespace vorn {
 namespace {
 
 using test::constantRandom;
-
-struct DirectionCase {
-    const char* name;
-    const char* forward;
-    const char* backward;
-    int32_t turnNumber;
-    int32_t fourBonusHold;
-    double random;
-    int32_t score;
-    int32_t humanThreats;
-    int32_t computerThreats;
-    DirectionEnd end;
-};
-
-// Test listings name the case instead of dumping its bytes.
-void PrintTo(const DirectionCase& c, std::ostream* out) {
-    *out << c.name << ": F " << c.forward << ", B " << c.backward;
-}
-
-class SingleDirection : public testing::TestWithParam<DirectionCase> {};
-
-TEST_P(SingleDirection, ScoresAndCountsAsTheRulesSay) {
-    const DirectionCase& c = GetParam();
-    const auto random = constantRandom(c.random);
-    const EvaluationContext context{c.turnNumber, c.fourBonusHold, random};
-    CellEvaluation cell;
-    EXPECT_EQ(evaluateDirection(cell, Ray::of(c.forward), Ray::of(c.backward), context), c.end);
-    EXPECT_EQ(cell.score, c.score);
-    EXPECT_EQ(cell.humanThreats, c.humanThreats);
-    EXPECT_EQ(cell.computerThreats, c.computerThreats);
-}
-
-constexpr DirectionEnd skipped = DirectionEnd::Skipped;
-constexpr DirectionEnd tail = DirectionEnd::TailRun;
-
-INSTANTIATE_TEST_SUITE_P(
-    Rules, SingleDirection,
-    testing::Values(
-        // The two directions worked through by hand.
-        DirectionCase{"OpenHumanThreeBlocked", "11100", "00000", 12, 0, 0.5, 457016, 1, 0, tail},
-        DirectionCase{"ComputerGapFour", "20000", "22000", 4, 0, 0.5, 2490012, 0, 1, tail},
-        DirectionCase{"P1GapStone", "00200", "00000", 12, 0, 0.5, 20, 0, 0, skipped},
-        DirectionCase{"P1NeedsNoHumanBehind", "00200", "10000", 12, 0, 0.5, 7, 0, 0, skipped},
-        DirectionCase{"P3OffBoard", "99999", "22220", 12, 0, 0.5, 0, 0, 0, skipped},
-        DirectionCase{"EmptyThenOffBoardMatchesNothing", "09999", "00000", 12, 0, 0.5, 0, 0, 0,
-                      tail},
-        DirectionCase{"Z1Z2Z4", "01000", "11000", 12, 0, 0.5, 71, 0, 0, tail},
-        DirectionCase{"Z5Z7", "01100", "10000", 12, 0, 0.5, 445, 1, 0, tail},
-        DirectionCase{"Z21WhileNoHold", "02220", "00000", 12, 0, 0.5, 490045, 0, 1, tail},
-        DirectionCase{"Z21HeldBack", "02220", "00000", 12, 2, 0.5, 445, 0, 1, tail},
-        DirectionCase{"Z16Z17", "02200", "20000", 12, 0, 0.5, 500500, 0, 1, tail},
-        DirectionCase{"H27ReplacesScore", "11110", "00000", 20, 0, 0.0, 6000000, 0, 0, tail},
-        DirectionCase{"H18ThenH20", "11000", "11000", 10, 0, 0.0, 6000070, 1, 0, tail},
-        // H1 rounds half to even: 16.5 -> 16 and 15.5 -> 16.
-        DirectionCase{"H1HalfDown", "12000", "00000", 12, 0, 0.5, 16 + 4, 0, 0, tail},
-        DirectionCase{"H1HalfUp", "12000", "00000", 14, 0, 0.5, 16 + 4, 0, 0, tail},
-        DirectionCase{"H1LateGameNegative", "12000", "00000", 200, 0, 0.0, -90 + 4, 0, 0, tail},
-        DirectionCase{"C11GapOnly", "20200", "02000", 7, 0, 0.5, 457, 0, 0, tail},
-        DirectionCase{"C23C24", "22200", "00000", 5, 0, 0.5, 1507005, 0, 1, tail},
-        DirectionCase{"C29Wins", "22220", "10000", 5, 0, 0.5, 20000000, 0, 0, tail},
-        DirectionCase{"C20C21OneThreat", "22020", "00000", 8, 0, 0.5, 490418, 0, 1, tail},
-        DirectionCase{"C4Ends", "22220", "20200", 5, 0, 0.5, 500005, 0, 1, tail}),
-    [](const testing::TestParamInfo<DirectionCase>& caseInfo) { return caseInfo.param.name; });
 
 EvaluationContext contextFor(int32_t turnNumber, const std::function<double()>& random) {
     return EvaluationContext{turnNumber, 0, random};

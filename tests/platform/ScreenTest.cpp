@@ -2,6 +2,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <random>
 #include <vector>
 
 #include "platform/Font.h"
@@ -165,6 +168,54 @@ TEST(ScreenBlit, PlanesAddUpToAttributes) {
     block.pop_back();
     EXPECT_FALSE(screen.blitImage(0, 0, block));
     EXPECT_EQ(screen.pixel(0, 0), 2);
+}
+
+// The attribute of one image pixel, read bit by bit from its four planes.
+int planarPixel(const std::vector<uint8_t>& block, int x, int y) {
+    const int width = block[0] | (block[1] << 8);
+    const std::size_t planeRow = (static_cast<std::size_t>(width) + 7) / 8;
+    const uint8_t* row = block.data() + 4 + 4 * planeRow * static_cast<std::size_t>(y);
+    int attribute = 0;
+    for (int plane = 0; plane < 4; ++plane) {
+        if ((row[planeRow * plane + x / 8] >> (7 - x % 8)) & 1) {
+            attribute |= 1 << plane;
+        }
+    }
+    return attribute;
+}
+
+TEST(ScreenBlit, EveryPlacementShowsThePixelsOnScreenAndKeepsTheRest) {
+    // Widths off and on whole bytes, placed inside, across every edge and past the corners.
+    struct Placement {
+        int width, height, left, top;
+    };
+    const Placement placements[] = {{13, 5, 100, 50}, {640, 2, 0, 478}, {21, 4, -5, -2},
+                                    {19, 3, 630, 10}, {8, 8, 636, 476}, {700, 3, -30, 200},
+                                    {5, 2, 640, 0},   {16, 2, -16, 0},  {9, 1, 3, -1}};
+    std::mt19937 bits(7);
+    for (const Placement& p : placements) {
+        std::vector<uint8_t> block = {static_cast<uint8_t>(p.width & 0xFF),
+                                      static_cast<uint8_t>(p.width >> 8),
+                                      static_cast<uint8_t>(p.height), 0};
+        const std::size_t bytes = 4 * ((static_cast<std::size_t>(p.width) + 7) / 8) * p.height;
+        for (std::size_t i = 0; i < bytes; ++i) {
+            block.push_back(static_cast<uint8_t>(bits()));
+        }
+        Screen screen;
+        screen.fillBox(0, 0, 639, 479, 2);
+        ASSERT_TRUE(screen.blitImage(p.left, p.top, block));
+        for (int y = 0; y < Screen::height; ++y) {
+            for (int x = 0; x < Screen::width; ++x) {
+                const int ix = x - p.left;
+                const int iy = y - p.top;
+                const bool covered = ix >= 0 && ix < p.width && iy >= 0 && iy < p.height;
+                const int expected = covered ? planarPixel(block, ix, iy) : 2;
+                ASSERT_EQ(screen.pixel(x, y), expected)
+                    << "at (" << x << ", " << y << ") for a " << p.width << " x " << p.height
+                    << " image at (" << p.left << ", " << p.top << ")";
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/Screenshot.h"
 #include "support/ScreenText.h"
 #include "support/Scripts.h"
 #include "support/TempDir.h"
@@ -85,6 +87,22 @@ TEST_F(Screenshots, AnUnwritableSaveDirectoryLeavesTheGameRunning) {
     EXPECT_EQ(runPaintedScreen(platform), "c");
     EXPECT_TRUE(platform.failure().empty()) << platform.failure();
     EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+}
+
+TEST_F(Screenshots, NumbersEndAt9999AndAFullFolderSaysSo) {
+    for (int number = 1; number <= 9998; ++number) {
+        char name[32];
+        std::snprintf(name, sizeof name, "vorn-%04d.png", number);
+        std::ofstream(dir / name).put('x');
+    }
+    const Screen screen;
+    const ScreenshotResult last = saveNumberedScreenshot(screen, dir);
+    EXPECT_EQ(last.path, dir / "vorn-9999.png") << last.fault;
+
+    const ScreenshotResult none = saveNumberedScreenshot(screen, dir);
+    EXPECT_TRUE(none.path.empty());
+    EXPECT_EQ(none.fault,
+              "every name from vorn-0001.png to vorn-9999.png is taken in " + dir.string());
 }
 
 }  // namespace

@@ -172,6 +172,10 @@ TEST_F(ScoresPhaseTest, ABestBelowTenIsShownAndKeptAsZeroInItsOwnColumn) {
     stored.row(1).bestScore = -1234;
     stored.row(2).name = "small";
     stored.row(2).bestScore = 7;
+    stored.row(3).name = "nine";
+    stored.row(3).bestScore = 9;
+    stored.row(4).name = "ten";
+    stored.row(4).bestScore = 10;
     writeHighScoreFile(scoreFile(), stored);
     start("until NextChoice\nkey SPACE\n");
     loadHighScoreTable(*game);
@@ -183,8 +187,12 @@ TEST_F(ScoresPhaseTest, ABestBelowTenIsShownAndKeptAsZeroInItsOwnColumn) {
     EXPECT_EQ(textAt(screen(), 10, 39, 8), "negative");
     EXPECT_EQ(textAt(screen(), 10, 57, 3), " 0 ");
     EXPECT_EQ(textAt(screen(), 11, 60, 3), " 0 ");
+    EXPECT_EQ(textAt(screen(), 12, 60, 3), " 0 ");
+    EXPECT_EQ(textAt(screen(), 13, 60, 3), "10 ");
     EXPECT_EQ(game->table.row(1).bestScore, 0);
     EXPECT_EQ(game->table.row(2).bestScore, 0);
+    EXPECT_EQ(game->table.row(3).bestScore, 0);
+    EXPECT_EQ(game->table.row(4).bestScore, 10);
     EXPECT_EQ(readHighScoreFile(scoreFile()).row(1).bestScore, -1234);  // until the next save
     EXPECT_EQ(reached, Phase::Title);                                   // no player name yet
 }

@@ -26,7 +26,10 @@ sudo=()
 apt_get() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 -y "$@"
 }
-installed_packages() { dpkg-query -W -f='${db:Status-Abbrev} ${binary:Package}\n' | sed -n 's/^ii *//p' | sort; }
+installed_packages() {
+    dpkg-query -W -f='${db:Status-Abbrev} ${binary:Package}\n' | sed -n 's/^ii *//p' | LC_ALL=C sort
+}
+added_packages() { installed_packages | LC_ALL=C comm -13 "$before" - | tr '\n' ' '; }
 
 if dpkg-query -W -f='${Status}' vorn 2>/dev/null | grep -q 'ok installed'; then
     echo "error: a vorn package is installed already; this test would replace it" >&2
@@ -36,20 +39,24 @@ work="$(mktemp -d)"
 before="$work/packages-before"
 installed_packages >"$before"
 remove_again() {
-    local added
-    added="$(installed_packages | comm -13 "$before" - | tr '\n' ' ')"
+    local status=$? added
+    added="$(added_packages)"
     if [ -n "$added" ]; then
         # shellcheck disable=SC2086 # one word per package
         apt_get remove --purge $added >"$work/remove.log" 2>&1 ||
             { cat "$work/remove.log" >&2; echo "error: could not remove $added" >&2; }
     fi
-    installed_packages | cmp -s "$before" - || echo "error: the package set differs from before" >&2
+    if ! installed_packages | cmp -s "$before" -; then
+        echo "error: the installed packages differ from those before the test" >&2
+        status=1
+    fi
     rm -rf "$work"
+    exit "$status"
 }
 trap remove_again EXIT
 
 apt_get install "$deb" >"$work/install.log" 2>&1 || { cat "$work/install.log" >&2; exit 1; }
-echo "installed: $(installed_packages | comm -13 "$before" - | tr '\n' ' ')"
+echo "installed: $(added_packages)"
 
 [ "$(/usr/games/vorn --version)" = "$("$reference" --version)" ] ||
     fail "/usr/games/vorn --version says '$(/usr/games/vorn --version)'"
@@ -90,7 +97,7 @@ done
 same_run menu-fields "$tests/web/scripts/menu-fields.script" \
     "$source_dir/fuzz/corpus/hsc/few-players.hsc"
 same_run sound-mame "$tests/web/scripts/sound.script" - --opl=mame
-echo "headless: $(find "$work/runs" -mindepth 1 -maxdepth 1 | wc -l) scripts played alike"
+echo "headless: $(find "$work/runs" -mindepth 1 -maxdepth 1 | wc -l) scripts compared"
 
 reference_analyze="$(dirname "$reference")/vorn-analyze"
 for position in "$tests"/analyze/positions/*.pos; do

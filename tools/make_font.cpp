@@ -6,6 +6,7 @@
 // (the table is shared with the game's text input).
 // Glyphs 16 pixels wide are narrowed to 8 by joining neighbouring pixel columns.
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -13,15 +14,22 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 #include "platform/CodePage437.h"
-#include "platform/HexDigit.h"
 
 namespace {
 
-using vorn::hexDigitValue;
-
 using Glyph = std::array<uint8_t, 16>;
+
+// True when `text` is hexadecimal digits and nothing else (no sign: the parse is unsigned).
+template <typename Unsigned>
+bool wholeHexNumber(std::string_view text, Unsigned& value) {
+    const char* end = text.data() + text.size();
+    const auto [last, error] = std::from_chars(text.data(), end, value, 16);
+    return error == std::errc{} && last == end;
+}
 
 // Parses "XXXX:HEX" into a glyph; false for lines that are not 8 or 16 pixels wide.
 bool parseGlyph(const std::string& bits, Glyph& glyph) {
@@ -32,12 +40,9 @@ bool parseGlyph(const std::string& bits, Glyph& glyph) {
     const std::size_t bytesPerRow = wide ? 2 : 1;
     for (std::size_t row = 0; row < 16; ++row) {
         unsigned value = 0;
-        for (std::size_t i = 0; i < bytesPerRow * 2; ++i) {
-            const int digit = hexDigitValue(bits[row * bytesPerRow * 2 + i]);
-            if (digit < 0) {
-                return false;
-            }
-            value = value * 16 + static_cast<unsigned>(digit);
+        if (!wholeHexNumber(std::string_view(bits).substr(row * bytesPerRow * 2, bytesPerRow * 2),
+                            value)) {
+            return false;
         }
         if (wide) {
             unsigned narrow = 0;
@@ -58,15 +63,11 @@ std::optional<char32_t> parseCodePoint(const std::string& text) {
     if (text.empty() || text.size() > 6) {
         return std::nullopt;
     }
-    char32_t value = 0;
-    for (const char c : text) {
-        const int digit = hexDigitValue(c);
-        if (digit < 0) {
-            return std::nullopt;
-        }
-        value = value * 16 + static_cast<char32_t>(digit);
+    uint32_t value = 0;
+    if (!wholeHexNumber(text, value)) {
+        return std::nullopt;
     }
-    return value;
+    return static_cast<char32_t>(value);
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 // FM chip access as the game sees it: the ports from BLASTER and single register writes.
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include <charconv>
 #include <string>
 
 #include "game/Game.h"
 #include "game/Sound.h"
-#include "platform/HexDigit.h"
 #include "sound/FmCard.h"
 #include "sound/Tunes.h"
 
@@ -17,17 +17,12 @@ constexpr int32_t selectPortOffset = 8;
 constexpr int32_t dataPortOffset = 9;
 constexpr int32_t lastClearedRegister = 224;
 
-// Reads hexadecimal digits up to the first character that is not one.
+// Reads hexadecimal digits up to the first character that is not one (no sign, no prefix:
+// an unsigned parse takes neither); 0 when there is none.
 int32_t leadingHexValue(std::string_view digits) {
-    int32_t value = 0;
-    for (char c : digits) {
-        const int digit = hexDigitValue(c);
-        if (digit < 0) {
-            break;
-        }
-        value = value * 16 + digit;
-    }
-    return value;
+    uint32_t value = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
+    return static_cast<int32_t>(value);
 }
 
 }  // namespace

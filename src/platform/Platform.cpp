@@ -268,6 +268,16 @@ std::optional<int> Platform::idleLoopPeriod() const {
     return std::nullopt;
 }
 
+// A loop that reads no clock sees a new tick only through a held-back release falling due;
+// without one, the tick changes nothing it reads.
+bool Platform::idleLoopReadsOnlyInput(int period) const {
+    if (releaseDeferred_ != 0) {
+        return false;
+    }
+    return std::none_of(polls_.end() - period, polls_.end(),
+                        [](const PollRecord& poll) { return poll.kind == PollKind::clock; });
+}
+
 // The record holds what the poll returns only when nothing arrived and the tick stayed.
 void Platform::notePollEnd(const PollRecord& record) {
     const int64_t tick = unwrappedTicks(monotonicNs());
@@ -299,7 +309,7 @@ void Platform::pump(PollKind kind, bool mayIdle) {
     std::optional<IdleLoop> idle;
     if (mayIdle && !busyPolling_) {
         if (const std::optional<int> period = idleLoopPeriod()) {
-            idle = IdleLoop{nowNs + nextTickNs(nowNs), *period};
+            idle = IdleLoop{nowNs + nextTickNs(nowNs), *period, idleLoopReadsOnlyInput(*period)};
         }
     }
     pumpBackend(idle);

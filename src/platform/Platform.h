@@ -125,7 +125,10 @@ public:
     // game will go round it again until the tick moves on or input arrives, and the backend
     // may idle until then: the desktop sleeps until the next tick or event, the headless
     // backend skips whole rounds of the loop on its virtual clock, so its clock reads the
-    // same at every poll as with busy polling.
+    // same at every poll as with busy polling. A loop that reads no clock (through this
+    // call) and holds back no release sees nothing of the tick, so it waits for input alone:
+    // the desktop sleeps up to a second at a time, the headless backend skips rounds up to
+    // the next scripted moment.
     double timeOfDay();
     // The date as "MM-DD-YYYY".
     std::string date();
@@ -172,11 +175,16 @@ protected:
     // --- What a backend supplies --------------------------------------------------------
     virtual int64_t backendNowNs() const = 0;
     // The game goes round a loop of `periodPolls` polls that finds nothing new, and will
-    // until the tick that starts at `nextTickNs` (monotonic) or the next input event.
+    // until the tick that starts at `nextTickNs` (monotonic) or the next input event. With
+    // `untilInput`, the loop reads no clock and no held-back release waits for a tick: only
+    // input can change what it sees, so it will go round past the tick as well.
     struct IdleLoop {
         int64_t nextTickNs = 0;
         int periodPolls = 1;
+        bool untilInput = false;
     };
+    // The longest a backend lets pass in one pump of a loop that waits only for input.
+    static constexpr int64_t longestInputWaitNs = 1'000'000'000;
     // Handle pending input (calling the on* hooks below). With `idle` set and nothing
     // pending, the backend may let time pass up to the next tick or event: at most as much
     // as whole rounds of the loop would have taken.
@@ -226,6 +234,7 @@ private:
     bool somethingHappenedSinceLastPoll() const;
     PollRecord recordOf(PollKind kind, int64_t nowNs) const;
     std::optional<int> idleLoopPeriod() const;
+    bool idleLoopReadsOnlyInput(int period) const;
     void notePollEnd(const PollRecord& record);
     void throwIfQuitRequested();
     void takeScreenshot();

@@ -23,7 +23,9 @@ std::string drainKeys(Platform& platform) {
 
 // Polls until the virtual clock passes `seconds`.
 void pollUntil(Platform& platform, double seconds) {
+    // A timed wait, as the game's: it reads the clock, so it cannot sleep past a tick.
     while (platform.monotonicNs() < static_cast<int64_t>(seconds * 1e9)) {
+        platform.timeOfDay();
         platform.mouseRead();
     }
 }

@@ -53,9 +53,12 @@ TEST(MouseCounter, FollowsTheDriversNesting) {
 }
 
 // Polls until the virtual clock passes `seconds`, returning every distinct button state seen.
+// Like the game's timed waits, the loop reads the clock through the platform: a loop that
+// reads none waits for input, past any tick.
 std::vector<int> buttonStatesUntil(Platform& platform, double seconds) {
     std::vector<int> states;
     while (platform.monotonicNs() < static_cast<int64_t>(seconds * 1e9)) {
+        platform.timeOfDay();
         const int buttons = platform.mouseRead().buttons;
         if (states.empty() || states.back() != buttons) {
             states.push_back(buttons);
@@ -136,10 +139,12 @@ TEST(MouseButtons, AHeldButtonIsReleasedAtOnceOnceAReadHasSeenIt) {
     HeadlessPlatform platform(scriptOptions("down\nwait 0.2\nup\nwait 1\n"));
     EXPECT_EQ(platform.mouseRead().buttons, 1);
     while (platform.monotonicNs() < 100'000'000) {
+        platform.timeOfDay();
         EXPECT_FALSE(platform.readKey());
     }
     EXPECT_EQ(platform.mouseRead().buttons, 1);
     while (platform.monotonicNs() < 200'000'000) {
+        platform.timeOfDay();
         EXPECT_FALSE(platform.readKey());
     }
     EXPECT_EQ(platform.mouseRead().buttons, 0);

@@ -109,6 +109,14 @@ std::string resultScreen() {
            "until Menu\nwait 0.5\nclick 95 420\nwait 1\n";
 }
 
+// Quick clicks (press and release between two reads) on a board that waits only for input,
+// long waits in between, and a screenshot key.
+std::string quickClicksOnTheBoard() {
+    return "until Menu\nkey ESC\nwait 1\nkey ENTER\nuntil HumanInput\nwait 1.3\nmove 310 230\n"
+           "down\nup\nuntil HumanInput\nwait 2.1\nkey F12\nwait 0.7\nmove 350 270\ndown\n"
+           "wait 0.01\nup\nuntil HumanInput\nwait 1.9\n";
+}
+
 std::string lastLines(const std::vector<std::string>& trace) {
     std::string text;
     for (std::size_t i = trace.size() > 12 ? trace.size() - 12 : 0; i < trace.size(); ++i) {
@@ -142,7 +150,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(IdleCase{"MenuWithHeldButtons", soundOn, menuWithHeldButtons, "load"},
                       IdleCase{"TitleTune", soundOn, titleTune, "menu ready"},
                       IdleCase{"LostMatch", soundOn, lostMatch, "end computerFive"},
-                      IdleCase{"ResultScreen", soundOff, resultScreen, "phase ResultTable"}),
+                      IdleCase{"ResultScreen", soundOff, resultScreen, "phase ResultTable"},
+                      IdleCase{"QuickClicksOnTheBoard", soundOff, quickClicksOnTheBoard,
+                               "human 18 14"}),
     [](const ::testing::TestParamInfo<IdleCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -48,6 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
         BlasterCase{"ThreeCharactersAtMost", "A2405", 576},
         BlasterCase{"HexDigitsOfEitherCase", "A2a0", 0x2A0},
         BlasterCase{"DigitsUpToANonDigit", "A22 I5", 0x22},
+        // A sign or a 0x prefix is no digit.
+        BlasterCase{"MinusIsNoDigit", "A-20 I5", 544}, BlasterCase{"PlusIsNoDigit", "A+20", 544},
+        BlasterCase{"PrefixIsNoDigit", "A0x2", 544},
         // Any length is read the same way.
         BlasterCase{"TenThousandCharactersEndingInA240", std::string(9'996, 'x') + "A240", 576},
         BlasterCase{"TenThousandCharactersAfterA240", "A240" + std::string(9'996, ' '), 576}),

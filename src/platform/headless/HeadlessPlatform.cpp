@@ -167,11 +167,13 @@ void HeadlessPlatform::pumpBackend(std::optional<IdleLoop> idle) {
 }
 
 // The time of the whole rounds of the idle loop that busy polls from `startNs` on would run
-// through unchanged: each of their polls still reads the current tick, and none of them
-// starts at or after the next scripted moment.
+// through unchanged: none of them starts at or after the next scripted moment, and each of
+// their polls still reads the current tick, unless the loop reads only input (then a pump
+// skips at most a second, so that a run nobody ends still reaches its hang limit in steps).
 int64_t HeadlessPlatform::skippedRoundsNs(const IdleLoop& idle, int64_t startNs) const {
     const int64_t roundNs = idle.periodPolls * busyPollNs;
-    int64_t rounds = (idle.nextTickNs - 1 - startNs - busyPollNs) / roundNs;
+    const int64_t horizonNs = idle.untilInput ? startNs + longestInputWaitNs : idle.nextTickNs;
+    int64_t rounds = (horizonNs - 1 - startNs - busyPollNs) / roundNs;
     if (const auto moment = nextScriptMomentNs()) {
         rounds = std::min(rounds, (*moment - 1 - startNs) / roundNs);
     }

@@ -274,7 +274,8 @@ void SdlPlatform::pumpBackend(std::optional<IdleLoop> idle) {
     SDL_Event event;
     restoreTitleWhenDue();
     if (idle) {
-        int64_t untilNs = idle->nextTickNs;
+        // A loop that reads only input sleeps until input, waking once a second at most.
+        int64_t untilNs = idle->untilInput ? monotonicNs() + longestInputWaitNs : idle->nextTickNs;
         // A frame held back by the refresh limit must still be shown while idling.
         if (frameChanged()) {
             untilNs = std::min(untilNs, lastPresentNs_ + refreshIntervalNs_);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/SaveFolder.h"
 #include "game/Game.h"
 #include "game/Phase.h"
 #include "platform/ProgramFolder.h"
@@ -52,15 +53,15 @@ private:
 // A headless run without --save-dir saves into a fresh folder of its own, removed when the
 // program ends: a script started where the player keeps vorn.hsc must not touch the
 // rankings (its date may well lie in another month, which clears this month's ranking).
-std::filesystem::path saveDirFor(const CommandLine& options) {
-    if (options.saveDir) {
-        return *options.saveDir;
+std::filesystem::path saveDirFor(const SaveFolder& folder) {
+    if (folder.kind == SaveFolder::Kind::runFolder) {
+        static const RunFolder runFolder;
+        return runFolder.path();
     }
-    if (!options.headless) {
-        return ".";
+    if (folder.kind == SaveFolder::Kind::userData) {
+        makeUserDataFolder(folder.path);
     }
-    static const RunFolder runFolder;
-    return runFolder.path();
+    return folder.path;
 }
 
 FileLocations fileLocations(const CommandLine& options, const char* argv0) {
@@ -72,7 +73,8 @@ FileLocations fileLocations(const CommandLine& options, const char* argv0) {
     if (options.dataDir) {
         files.dataDirOverride = *options.dataDir;
     }
-    files.saveDir = saveDirFor(options);
+    const ProgramLayout layout = programLayout(files.dataDirs[0], files.dataDirs[1]);
+    files.saveDir = saveDirFor(chooseSaveFolder(options, layout, userFoldersFromEnvironment()));
     return files;
 }
 

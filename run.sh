@@ -29,7 +29,8 @@ if [ "${1:-}" = "--web" ]; then
     echo "==> open http://127.0.0.1:$web_port/ in a browser"
     exec node "$vorn_root/tools/web_server.mjs" "$vorn_root/build/web" --port "$web_port"
 fi
-build_preset release
+# The game and what it needs (its font and pictures, and its icon), not the tests.
+build_preset release vorn vorn_icon
 cd - >/dev/null || true
 echo "==> starting vorn"
 exec "$vorn_root/build/release/vorn" "$@"

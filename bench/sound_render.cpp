@@ -1,11 +1,13 @@
 // How fast each OPL core renders the game's sound: a second of three voices held, a
 // second of the move sweep's stream of writes, and a second of the silence after a
-// chord (the chip at rest, or kept on the full emulator), per core.
+// chord (the chip at rest, or kept on the full emulator), per core; and what converting a
+// second of it to another device rate costs, as the browser build does where it must.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
+#include "platform/Resampler.h"
 #include "sound/FmCard.h"
 #include "sound/Tunes.h"
 
@@ -96,6 +98,29 @@ void restingChip(benchmark::State& state, OplCore core, bool restingAllowed) {
     state.counters["resting"] = card.chipResting() ? 1 : 0;
 }
 
+// A second of the held chord, rendered once, converted in the page's buffers of 512 samples
+// at the device's rate.
+void rateConversion(benchmark::State& state, int toHz) {
+    FmCard card(OplCore::nuked, selectPort, dataPort);
+    holdChord(card);
+    std::vector<int16_t> chord(2 * OplChip::nativeRateHz);
+    card.render(0, chord.data(), chord.size());
+    Resampler resampler(OplChip::nativeRateHz, toHz);
+    std::vector<int16_t> out(bufferSamples);
+    for (auto _ : state) {
+        std::size_t used = 0;
+        for (int done = 0; done < toHz; done += static_cast<int>(bufferSamples)) {
+            const std::size_t needed = resampler.inputNeeded(out.size());
+            used = used + needed > chord.size() ? 0 : used;
+            resampler.convert(chord.data() + used, needed, out.data(), out.size());
+            used += needed;
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["realtime_x"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 BENCHMARK_CAPTURE(heldChord, nuked, OplCore::nuked)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(heldChord, mame, OplCore::mame)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(sweepWrites, nuked, OplCore::nuked)->Unit(benchmark::kMillisecond);
@@ -104,6 +129,8 @@ BENCHMARK_CAPTURE(restingChip, nuked, OplCore::nuked, true)->Unit(benchmark::kMi
 BENCHMARK_CAPTURE(restingChip, nukedFullEmulator, OplCore::nuked, false)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(restingChip, mame, OplCore::mame, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(rateConversion, to44100, 44100)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(rateConversion, to48000, 48000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vorn

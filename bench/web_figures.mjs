@@ -1,5 +1,6 @@
 // Measures the page in Debian's chromium: first-visit bytes, navigation to the title, the
-// browser's CPU while the menu waits, and the audio's lag behind the game's clock.
+// browser's CPU while the menu waits, the audio's lag behind the game's clock, the stone
+// sound's onset after a silence, and the cost of converting to a 44,100 Hz context.
 // SPDX-License-Identifier: GPL-2.0-or-later
 //
 // Usage: node web_figures.mjs PAGE_DIR SERVER_JS NPM_DIR [SECONDS]   (run by web_report.sh)
@@ -8,7 +9,7 @@ import os from 'node:os';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { startServer } from '../tests/web/serve_page.mjs';
-import { launchChromium } from '../tests/web/page_kit.mjs';
+import { launchChromium, enterMatch, stoneSoundLagMs } from '../tests/web/page_kit.mjs';
 
 const [pageDir, serverJs, npmDir, secondsArgument] = process.argv.slice(2);
 const cpuSeconds = Number(secondsArgument || 10);
@@ -83,6 +84,59 @@ async function idlePagePercent() {
   return used / cpuSeconds * 100;
 }
 
+// Stone sounds after the stream was suspended by a silence, and with it running.
+async function onsetFigures(page) {
+  await enterMatch(page, 'Bench');
+  const afterSilence = [];
+  const running = [];
+  for (let round = 0; round < 3; ++round) {
+    await page.waitForFunction(() => Module.vornAudio.suspended(), null, { timeout, polling: 10 });
+    await page.waitForTimeout(500 * round);
+    afterSilence.push(await stoneSoundLagMs(page, 3 + 10 * round, 2));
+    await page.waitForTimeout(300);
+    running.push(await stoneSoundLagMs(page, 3 + 10 * round, 23));
+  }
+  // As the figure above counts, up to the device: its own output latency left out.
+  const deviceMs = await page.evaluate(() => Module.vornPage.outputLatencyMs());
+  const shown = (lags) => lags.map((ms) => (ms === null ? '?' : (ms - deviceMs).toFixed(0)))
+                              .join(', ');
+  return `after 2 s of silence (the stream suspended) ${shown(afterSilence)} ms; with the ` +
+         `stream running ${shown(running)} ms, up to the device`;
+}
+
+// The game's audio callback in a context at `rateHz` (44,100 Hz: converted from the chip's
+// rate), during the title tune: milliseconds per second of sound.
+async function renderCostMs(rateHz) {
+  const context = await browser.newContext({ viewport: { width: 680, height: 520 } });
+  await context.addInitScript((rate) => {
+    const BrowserContext = window.AudioContext;
+    window.AudioContext = class extends BrowserContext {
+      constructor(options = {}) {
+        super({ ...options, sampleRate: rate });
+      }
+    };
+  }, rateHz);
+  const page = await context.newPage();
+  await page.goto(url);
+  await page.waitForSelector('#overlay.start', { timeout });
+  await page.evaluate(() => {
+    const render = Module._vorn_render_audio;
+    window.vornRenderCost = { ms: 0, samples: 0 };
+    Module._vorn_render_audio = (out, count) => {
+      const start = performance.now();
+      render(out, count);
+      window.vornRenderCost.ms += performance.now() - start;
+      window.vornRenderCost.samples += count;
+    };
+  });
+  await page.click('#overlay');
+  await page.waitForFunction(() => Module.vornPhases.includes('Menu'), null, { timeout });
+  await page.waitForTimeout(8000);
+  const cost = await page.evaluate(() => window.vornRenderCost);
+  await context.close();
+  return cost.ms / (cost.samples / rateHz);
+}
+
 try {
   const baselinePercent = await idlePagePercent();
 
@@ -92,6 +146,9 @@ try {
 
   await page.goto(url);
   await page.waitForSelector('#overlay.start', { timeout });
+  await page.evaluate(() => {
+    Module.vornTrace = [];
+  });
   const startShownMs = await page.evaluate(() => performance.now());
   // The title counts as shown when most of a grid of canvas pixels is no longer black.
   const titleShown = page.evaluate(() => new Promise((resolve) => {
@@ -137,6 +194,10 @@ try {
         'the device, as the desktop figure counts'
       : 'not measured (no audio output)';
 
+  const onsets = await onsetFigures(page);
+  const nativeRateCost = await renderCostMs(49716);
+  const convertedCost = await renderCostMs(44100);
+
   console.log(`first visit: ${(bytes / 1024).toFixed(0)} KB transferred, ` +
               `${transfers.length} requests (goal: under 1 MB)`);
   console.log(`navigation to the title picture: ${(titleMs / 1000).toFixed(2)} s ` +
@@ -146,6 +207,9 @@ try {
               `(all chromium processes, ${cpuSeconds} s; goal: under 3 %); with a one-line ` +
               `HTML page instead: ${baselinePercent.toFixed(1)} %`);
   console.log(`audio: key-on to the speakers ${audio} (goal: no more than the desktop)`);
+  console.log(`stone sound, key-on to the speakers: ${onsets} (goal: the same)`);
+  console.log(`audio callback during the title tune: ${nativeRateCost.toFixed(1)} ms per second ` +
+              `of sound at 49,716 Hz, ${convertedCost.toFixed(1)} ms at 44,100 Hz (converted)`);
 } finally {
   await browser.close();
   server.kill();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Prints the browser build's figures in one run: bytes of a first visit, navigation to the
-# title picture, chromium's CPU while the menu waits, the audio latency, and Vedez's
-# level-4 late-game move in the page's WebAssembly beside the native one.
+# title picture, chromium's CPU while the menu waits, the audio latency, the stone sound's
+# onset after a silence, the audio callback's cost with and without conversion to 44,100 Hz,
+# and Vedez's level-4 late-game move in the page's WebAssembly beside the native one.
 # SPDX-License-Identifier: GPL-2.0-or-later
 #
 # usage: bench/web_report.sh [SECONDS_FOR_THE_CPU_FIGURE]   (default 10)

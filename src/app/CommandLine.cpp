@@ -93,7 +93,9 @@ const std::vector<Option>& options() {
          setText<&CommandLine::dataDir>},
         {"--save-dir", "DIR",
          "keep vorn.hsc and F12 screenshots in DIR (default: the current\n"
-         "one; headless: a fresh temporary one, removed afterwards)",
+         "one; an installed game: $XDG_DATA_HOME/vorn, else\n"
+         "~/.local/share/vorn, where an old vorn.hsc may be copied;\n"
+         "headless: a fresh temporary one, removed afterwards)",
          setText<&CommandLine::saveDir>},
         {"--headless", "", "run without a window, driven by --script",
          setTrue<&CommandLine::headless>},

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -12,8 +13,10 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/SaveFolder.h"
 #include "game/Game.h"
 #include "game/Phase.h"
+#include "platform/ProgramFolder.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/system/SystemFiles.h"
@@ -25,15 +28,6 @@ namespace vorn {
 namespace {
 
 constexpr int badCommandLineStatus = 2;
-
-std::filesystem::path executableDir(const char* argv0) {
-    const std::filesystem::path self = runningProgramFile();
-    if (!self.empty()) {
-        return self.parent_path();
-    }
-    std::error_code error;
-    return std::filesystem::absolute(argv0, error).parent_path();
-}
 
 // A fresh temporary folder, removed with everything in it when the object goes.
 class RunFolder {
@@ -59,27 +53,28 @@ private:
 // A headless run without --save-dir saves into a fresh folder of its own, removed when the
 // program ends: a script started where the player keeps vorn.hsc must not touch the
 // rankings (its date may well lie in another month, which clears this month's ranking).
-std::filesystem::path saveDirFor(const CommandLine& options) {
-    if (options.saveDir) {
-        return *options.saveDir;
+std::filesystem::path saveDirFor(const SaveFolder& folder) {
+    if (folder.kind == SaveFolder::Kind::runFolder) {
+        static const RunFolder runFolder;
+        return runFolder.path();
     }
-    if (!options.headless) {
-        return ".";
+    if (folder.kind == SaveFolder::Kind::userData) {
+        makeUserDataFolder(folder.path);
     }
-    static const RunFolder runFolder;
-    return runFolder.path();
+    return folder.path;
 }
 
 FileLocations fileLocations(const CommandLine& options, const char* argv0) {
     FileLocations files;
-    const auto exeDir = executableDir(argv0);
+    const auto exeDir = programFolder(argv0);
     // The build tree keeps the pictures beside the program; an install, where the build
     // put its data directory relative to its program directory.
     files.dataDirs = {exeDir / "data", exeDir / VORN_DATA_FROM_BIN};
     if (options.dataDir) {
         files.dataDirOverride = *options.dataDir;
     }
-    files.saveDir = saveDirFor(options);
+    const ProgramLayout layout = programLayout(files.dataDirs[0], files.dataDirs[1]);
+    files.saveDir = saveDirFor(chooseSaveFolder(options, layout, userFoldersFromEnvironment()));
     return files;
 }
 
@@ -120,18 +115,31 @@ std::vector<std::string> phaseNames() {
     return names;
 }
 
-int runHeadless(const CommandLine& options, FileLocations files) {
-    std::ifstream scriptFile(options.scriptPath);
-    if (!scriptFile) {
-        std::cerr << "vorn: cannot read the script " << options.scriptPath << "\n";
-        return badCommandLineStatus;
+// The whole script file; nothing when it cannot be read (missing, a folder, a read error).
+std::optional<std::string> readScriptFile(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        return std::nullopt;
     }
-    std::ostringstream script;
-    script << scriptFile.rdbuf();
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    if (!in || (in.peek() != std::ifstream::traits_type::eof() && !(text << in.rdbuf())) ||
+        in.bad()) {
+        return std::nullopt;
+    }
+    return text.str();
+}
+
+int runHeadless(const CommandLine& options, FileLocations files) {
+    const std::optional<std::string> script = readScriptFile(options.scriptPath);
+    if (!script) {
+        std::cerr << "vorn: cannot read the script " << options.scriptPath << "\n";
+        return fatalErrorStatus;
+    }
 
     std::optional<HeadlessPlatform> platform;
     try {
-        platform.emplace(HeadlessOptions{script.str(), std::move(files), phaseNames()});
+        platform.emplace(HeadlessOptions{*script, std::move(files), phaseNames()});
     } catch (const ScriptError& error) {
         std::cerr << "vorn: " << options.scriptPath << ": " << error.what() << "\n";
         return badCommandLineStatus;

@@ -4,12 +4,15 @@
 # shows at the stones' pixels, the exit status and the saved vorn.hsc.
 # SPDX-License-Identifier: GPL-2.0-or-later
 #
-# usage: window_test.sh VORN_BINARY DATA_DIR
+# usage: window_test.sh VORN_BINARY DATA_DIR [installed]
+# With "installed", VORN_BINARY is an installed game, which keeps vorn.hsc in the player's
+# data folder ($XDG_DATA_HOME/vorn) instead of the folder it was started from.
 # Exit status 0 passed, 1 failed, 77 skipped (no xvfb-run, xdotool or ImageMagick).
 set -uo pipefail
 
 vorn="$1"
 data_dir="$2"
+layout="${3:-}"
 skip_status=77
 
 for tool in xvfb-run xdotool import convert compare; do
@@ -22,6 +25,9 @@ done
 source "$(dirname "${BASH_SOURCE[0]}")/../support/desktop_run.sh"
 # A fatal error must end the run at once, not wait for someone to close a message box.
 export VORN_NO_MESSAGE_BOX=1
+export XDG_DATA_HOME="$work/data-home"
+saved="$work/vorn.hsc"
+[ "$layout" = installed ] && saved="$XDG_DATA_HOME/vorn/vorn.hsc"
 
 fail() {
     echo "FAILED: $*" >&2
@@ -167,9 +173,12 @@ vorn_pid=""
 
 # The quit saved the table: that of a first run, sound on (2) and this month.
 sed -n '/ phase Quit$/,$p' "$work/trace.txt" | grep -q ' save$' || fail "F4 did not save vorn.hsc"
-[ -s "$work/vorn.hsc" ] || fail "vorn.hsc is missing or empty"
-sound="$(od -An -tu4 -N4 "$work/vorn.hsc" | tr -d ' ')"
-month="$(od -An -c -j27 -N2 "$work/vorn.hsc" | tr -d ' ')"
+[ -s "$saved" ] || fail "$saved is missing or empty"
+if [ "$layout" = installed ] && [ -e "$work/vorn.hsc" ]; then
+    fail "the installed game saved vorn.hsc in the folder it was started from"
+fi
+sound="$(od -An -tu4 -N4 "$saved" | tr -d ' ')"
+month="$(od -An -c -j27 -N2 "$saved" | tr -d ' ')"
 [ "$sound" = 2 ] || fail "vorn.hsc holds sound setting '$sound', not 2"
 [ "$month" = "$(date +%m)" ] || fail "vorn.hsc holds month '$month', not $(date +%m)"
 echo "passed: exit status 0, vorn.hsc saved"

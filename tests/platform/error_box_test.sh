@@ -10,13 +10,9 @@
 set -uo pipefail
 
 vorn="$1"
-skip_status=77
 source "$(dirname "${BASH_SOURCE[0]}")/../support/desktop_run.sh"
 
-command -v xdotool >/dev/null && command -v xwininfo >/dev/null || {
-    echo "skipped: xdotool or xwininfo is not installed (see .ci/packages.txt)"
-    exit "$skip_status"
-}
+require_programs xdotool xwininfo
 unset VORN_NO_MESSAGE_BOX
 
 fail() {

@@ -1,6 +1,9 @@
 // What every page test shares: reading the canvas, pointing at screen pixels, following
 // the game's phases, and starting chromium the way this machine needs.
 // SPDX-License-Identifier: GPL-2.0-or-later
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
 
 export const timeout = 20000;
 
@@ -113,6 +116,67 @@ export function todayForScript() {
   const two = (n) => String(n).padStart(2, '0');
   return `date ${two(now.getMonth() + 1)}-${two(now.getDate())}-${now.getFullYear()}\n` +
          `time ${two(now.getHours())}:${two(now.getMinutes())}:${two(now.getSeconds())}.00\n`;
+}
+
+// Starts the game with its trace on: each line goes to `Module.vornTrace` as { ms: the page's
+// clock, seconds: the game's clock, line }.
+export async function startTracedGame(page, url) {
+  await page.goto(url);
+  await page.waitForSelector('#overlay.start', { timeout });
+  await page.evaluate(() => {
+    Module.vornTrace = [];
+  });
+  await page.click('#overlay');
+}
+
+// From the menu's title tune to the player's first turn of a match, as `name`.
+export async function enterMatch(page, name) {
+  await waitForPhase(page, 'Menu');
+  await page.keyboard.press('Escape');  // ends the title tune
+  await page.waitForTimeout(1000);
+  await page.keyboard.type(name, { delay: 150 });
+  await page.waitForTimeout(300);
+  await page.keyboard.press('Enter');
+  await waitForPhase(page, 'HumanInput');
+}
+
+// Clicks cell (x, y) in a traced game (`startTracedGame`): how long after the key-on of
+// Vedez's answer its sound reached the speakers (the page's onset figures, from Web Audio's
+// output timestamps), or null when it was not heard.
+export async function stoneSoundLagMs(page, x, y) {
+  const count = await phaseCount(page);
+  const traced = await page.evaluate(() => Module.vornTrace.length);
+  await clickScreen(page, 20 * x - 9, 20 * y - 10);
+  await moveScreen(page, 635, 2);
+  await waitForPhase(page, ['HumanInput', 'WinnerShown'], count + 1);
+  await page.waitForTimeout(200);
+  return page.evaluate((from) => {
+    const lines = Module.vornTrace.slice(from);
+    const shown = lines.findIndex((entry) => entry.line === 'phase MoveShown');
+    const keyOn = shown >= 0 && lines.slice(shown).find((entry) => entry.line === 'fm 176 46');
+    const onset = keyOn && Module.vornFigures.soundOnsetsMs.find((ms) => ms > keyOn.ms - 5);
+    return onset ? onset - keyOn.ms : null;
+  }, traced);
+}
+
+// The native game's headless run of `script` in a fresh folder `dir`: its trace lines as
+// { seconds, line }, and the folder, where the script's recordings are.
+export function runNative(nativeVorn, dataDir, dir, script) {
+  fs.rmSync(dir, { recursive: true, force: true });
+  fs.mkdirSync(dir, { recursive: true });
+  fs.writeFileSync(path.join(dir, 'run.script'), script);
+  const run = spawnSync(nativeVorn, ['--headless', '--script', 'run.script', '--trace', 'run.trace',
+                                     '--data-dir', path.resolve(dataDir), '--save-dir', '.'],
+                        { cwd: dir, encoding: 'utf8' });
+  if (run.status !== 0) {
+    fail(`the native run failed (${run.status ?? run.signal}): ${run.stderr}`);
+  }
+  const lines = fs.readFileSync(path.join(dir, 'run.trace'), 'utf8').trim().split('\n');
+  const trace = lines.map((text) => {
+    const space = text.indexOf(' ');
+    return { seconds: Number(text.slice(0, space)), line: text.slice(space + 1) };
+  });
+  return { trace, dir };
 }
 
 // The page tests' common start: the arguments every page_*_test.mjs gets, playwright-core

@@ -23,7 +23,7 @@ import { startServer } from './serve_page.mjs';
 import {
   timeout, launchChromium, fail, canvasPixels, pixelAt, pagePoint, clickScreen, moveScreen,
   phaseCount, currentPhase, waitForPhase, startGame, sameOutsideCorner, changedCells,
-  todayForScript,
+  todayForScript, enterMatch,
 } from './page_kit.mjs';
 
 const [pageDir, serverJs, nativeArgument, dataDir, workDir, npmDir] = process.argv.slice(2);
@@ -66,12 +66,7 @@ async function playFirstMatch(page, url) {
   if (soundAfterMs > 1000) {
     fail(`the title tune was first heard ${soundAfterMs} ms after the click`);
   }
-  await page.keyboard.press('Escape');  // ends the title tune
-  await page.waitForTimeout(1000);
-  await page.keyboard.type(player, { delay: 150 });
-  await page.waitForTimeout(300);
-  await page.keyboard.press('Enter');
-  await waitForPhase(page, 'HumanInput');
+  await enterMatch(page, player);
   await moveScreen(page, 635, 2);
   await page.waitForTimeout(300);
   const empty = await canvasPixels(page);

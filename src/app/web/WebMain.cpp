@@ -95,6 +95,13 @@ EMSCRIPTEN_KEEPALIVE void vorn_render_audio(int16_t* out, int count) {
     }
 }
 
+// The page's audio stream starts again after a pause.
+EMSCRIPTEN_KEEPALIVE void vorn_audio_restarted() {
+    if (vorn::runningPlatform) {
+        vorn::runningPlatform->restartAudio();
+    }
+}
+
 // Why the `size` bytes at `bytes` are not a score table the game would load, or "" when they
 // are one: the check a load makes, for a file the player offers the page. An empty file
 // would load as no rankings at all, so it is refused too.

@@ -13,6 +13,7 @@
 #include "platform/CodePage437.h"
 #include "platform/Frame.h"
 #include "platform/LocalTime.h"
+#include "platform/sdl/AlsaMessages.h"
 #include "platform/system/SystemFiles.h"
 
 namespace vorn {
@@ -478,6 +479,9 @@ void SdlPlatform::openAudio(int sampleRateHz) {
         sdl_->audioDevice = 0;
         delete sdl_->audioLink;
         sdl_->audioLink = nullptr;
+    }
+    if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
+        quietAlsaMessages();
     }
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::cerr << "vorn: no audio (" << SDL_GetError() << "); playing on without sound\n";

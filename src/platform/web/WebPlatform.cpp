@@ -23,6 +23,9 @@ EM_JS(void, vornJsPresent, (const uint8_t* rgba, int width, int height), {
 EM_ASYNC_JS(void, vornJsWait, (double ms), {
     await Module.vornPage.wait(ms);
 });
+EM_JS(double, vornJsGameNowMs, (), {
+    return Module.vornClock.nowMs();
+});
 EM_JS(int, vornJsNextEvent, (int32_t* numbers, char* text, int textCapacity), {
     const event = Module.vornPage.takeEvent();
     if (!event) {
@@ -33,11 +36,17 @@ EM_JS(int, vornJsNextEvent, (int32_t* numbers, char* text, int textCapacity), {
     stringToUTF8(event.text || "", text, textCapacity);
     return event.kind;
 });
-EM_JS(void, vornJsStartAudio, (int rateHz), {
-    Module.vornPage.startAudio(rateHz);
+EM_JS(int, vornJsStartAudio, (), {
+    return Module.vornPage.startAudio();
 });
 EM_JS(void, vornJsNotePhase, (const char* name), {
     Module.vornPage.notePhase(UTF8ToString(name));
+});
+EM_JS(int, vornJsTraceWanted, (), {
+    return Module.vornTrace ? 1 : 0;
+});
+EM_JS(void, vornJsTrace, (double seconds, const char* line), {
+    Module.vornPage.noteTrace(seconds, UTF8ToString(line));
 });
 EM_JS(void, vornJsDownload, (const char* path, const char* name, const char* type), {
     Module.vornPage.download(UTF8ToString(path), UTF8ToString(name), UTF8ToString(type));
@@ -119,24 +128,37 @@ uint32_t canvasOrder(uint32_t argb) {
 
 WebPlatform::WebPlatform(FileLocations files)
     : Platform(std::move(files)),
-      startMs_(emscripten_get_now()),
+      startMs_(vornJsGameNowMs()),
       frame_(static_cast<std::size_t>(Screen::width) * Screen::height) {
     const LocalStart start = localStartNow();
     startTimeOfDaySeconds_ = start.timeOfDaySeconds;
     startDate_ = start.date;
+    // A page that asks for the game's trace (its tests and figures) gets each line at once.
+    if (vornJsTraceWanted() != 0) {
+        setTraceSink([](double seconds, std::string_view line) {
+            vornJsTrace(seconds, std::string(line).c_str());
+        });
+    }
 }
 
 WebPlatform::~WebPlatform() = default;
 
+// The game's clock stands still while the page is hidden (vorn-clock.js).
 int64_t WebPlatform::backendNowNs() const {
-    return static_cast<int64_t>((emscripten_get_now() - startMs_) * 1e6);
+    return static_cast<int64_t>((vornJsGameNowMs() - startMs_) * 1e6);
+}
+
+// The page's own clock, which runs on while the page is hidden: how often the browser gets
+// a turn is real time.
+int64_t WebPlatform::pageNowNs() {
+    return static_cast<int64_t>(emscripten_get_now() * 1e6);
 }
 
 // --- Events -------------------------------------------------------------------------------
 
 void WebPlatform::pumpBackend(std::optional<IdleLoop> idle) {
     takeEvents();
-    const int64_t nowNs = backendNowNs();
+    const int64_t nowNs = pageNowNs();
     if (idle) {
         yieldToBrowser(std::max<int64_t>(idle->nextTickNs - monotonicNs(), 0));
     } else if (nowNs - lastYieldNs_ >= longestBusyNs) {
@@ -154,7 +176,7 @@ void WebPlatform::yieldToBrowser(int64_t forNs) {
     // Browser timers may fire a little early; a wake before the tick would only sleep again.
     const int64_t wholeMs = forNs > 0 ? (forNs + timerSlackNs + 999'999) / 1'000'000 : 0;
     vornJsWait(static_cast<double>(wholeMs));
-    lastYieldNs_ = backendNowNs();
+    lastYieldNs_ = pageNowNs();
 }
 
 void WebPlatform::takeEvents() {
@@ -267,22 +289,45 @@ void WebPlatform::setAudioSource(AudioSource* source) {
     if (!source) {
         return;
     }
-    {
-        const std::lock_guard lock(audioMutex());
-        audioRateHz_ = source->sampleRateHz();
-        audioStartNs_.reset();
-        audioSamplesPlayed_ = 0;
+    const int outputRateHz = vornJsStartAudio();
+    const std::lock_guard lock(audioMutex());
+    audioRateHz_ = source->sampleRateHz();
+    audioStartNs_.reset();
+    audioSamplesPlayed_ = 0;
+    resampler_.reset();
+    if (outputRateHz > 0 && outputRateHz != audioRateHz_) {
+        resampler_ = std::make_unique<Resampler>(audioRateHz_, outputRateHz);
     }
-    vornJsStartAudio(source->sampleRateHz());
+}
+
+// The stream stopped and starts again (resumed after silence, or the tab shown again): the
+// next span takes up the clock's present, not the time it stopped at, which would leave every
+// later sound as late as the stream was stopped.
+void WebPlatform::restartAudio() {
+    const std::lock_guard lock(audioMutex());
+    audioRestarted_ = true;
+}
+
+// The page's buffer at the context's rate: the source's samples as they are, or converted
+// from as many of them as the conversion needs.
+void WebPlatform::renderAudio(int16_t* out, std::size_t count) {
+    const std::lock_guard lock(audioMutex());
+    if (!resampler_) {
+        renderSource(out, count);
+        return;
+    }
+    const std::size_t needed = resampler_->inputNeeded(count);
+    sourceSamples_.resize(needed);
+    renderSource(sourceSamples_.data(), needed);
+    resampler_->convert(sourceSamples_.data(), needed, out, count);
 }
 
 // Runs while the game is suspended, so every write made so far is stamped: the span can end
 // at the clock's present. Successive spans follow each other without gaps; the smoothed lag
 // behind the clock, not one late callback, decides a small skip or stretch that keeps the
-// latency steady, and only a player far behind (a tab in the background) jumps ahead.
-void WebPlatform::renderAudio(int16_t* out, std::size_t count) {
+// latency steady, and only a stream that stopped or a player far behind jumps ahead.
+void WebPlatform::renderSource(int16_t* out, std::size_t count) {
     std::fill(out, out + count, int16_t{0});
-    const std::lock_guard lock(audioMutex());
     AudioSource* source = audioSource();
     if (!source || source->sampleRateHz() != audioRateHz_ || count < 2) {
         return;
@@ -293,10 +338,12 @@ void WebPlatform::renderAudio(int16_t* out, std::size_t count) {
     const auto positionNs = [&] {
         return *audioStartNs_ + static_cast<int64_t>(audioSamplesPlayed_ * 1'000'000'000ull / rate);
     };
-    if (!audioStartNs_ || std::abs(wantedStartNs - positionNs()) > audioCatchUpLimitNs) {
+    if (!audioStartNs_ || audioRestarted_ ||
+        std::abs(wantedStartNs - positionNs()) > audioCatchUpLimitNs) {
         audioStartNs_ = audioStartNs_ ? std::max(wantedStartNs, positionNs()) : wantedStartNs;
         audioSamplesPlayed_ = 0;
         audioLagNs_ = 0.0;
+        audioRestarted_ = false;
     }
     audioLagNs_ += (static_cast<double>(wantedStartNs - positionNs()) - audioLagNs_) / 16.0;
     std::size_t rendered = count;

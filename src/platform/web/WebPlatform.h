@@ -12,12 +12,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/Resampler.h"
 
 namespace vorn {
 
@@ -31,8 +33,11 @@ public:
 
     // Tells the page to play the source through Web Audio from now on.
     void setAudioSource(AudioSource* source) override;
-    // The page's audio callback: the next `count` samples of the source, in time order.
+    // The page's audio callback: the next `count` samples of the source at the audio
+    // context's rate, in time order.
     void renderAudio(int16_t* out, std::size_t count);
+    // The page's audio stream starts again after it was stopped.
+    void restartAudio();
 
     void notePhase(std::string_view phaseName) override;
     // Which spots, in the phase shown, are a text field: a tap there opens the on-screen
@@ -54,7 +59,9 @@ private:
     void handleKey(const std::string& name, bool repeat);
     void downloadScreenshot();
     void yieldToBrowser(int64_t forNs);
+    static int64_t pageNowNs();
     void drawIfChanged();
+    void renderSource(int16_t* out, std::size_t count);
 
     double startMs_ = 0.0;
     double startTimeOfDaySeconds_ = 0.0;
@@ -75,7 +82,11 @@ private:
     int audioRateHz_ = 0;
     std::optional<int64_t> audioStartNs_;
     uint64_t audioSamplesPlayed_ = 0;
-    double audioLagNs_ = 0.0;  // how far the samples trail the clock, smoothed
+    double audioLagNs_ = 0.0;      // how far the samples trail the clock, smoothed
+    bool audioRestarted_ = false;  // the stream stopped: the next span starts afresh
+    // Converts to the context's rate when the browser would not run it at the source's.
+    std::unique_ptr<Resampler> resampler_;
+    std::vector<int16_t> sourceSamples_;
 };
 
 }  // namespace vorn

@@ -17,7 +17,7 @@ target_link_options(vorn-page PRIVATE
 # Each concern of the page has a script of its own, joined to vorn.js ahead of the game in
 # this order; vorn-page.js, last, puts them together.
 set(page_scripts vorn-failures.js vorn-storage.js vorn-tabs.js vorn-screen.js vorn-mouse.js
-                 vorn-touch.js vorn-keys.js vorn-page.js)
+                 vorn-touch.js vorn-keys.js vorn-audio.js vorn-clock.js vorn-page.js)
 list(TRANSFORM page_scripts PREPEND ${web_dir}/page/)
 foreach(script ${page_scripts})
     target_link_options(vorn-page PRIVATE "SHELL:--pre-js ${script}")

@@ -7,14 +7,6 @@
 'use strict';
 
 (function () {
-  // About 10 ms at the FM chip's rate; the browser plays it through two such buffers.
-  const audioBufferSamples = 512;
-  // A running audio stream costs the browser a few per cent of a core even when silent, so
-  // after this much silence it is suspended; input and phase changes, which come before
-  // every sound the game makes, wake it again.
-  const silenceBeforeSuspendMs = 2000;
-  const silentSpread = 4;
-
   const canvas = document.getElementById('screen');
   const overlay = document.getElementById('overlay');
   const keyboard = document.getElementById('keyboard');
@@ -22,12 +14,10 @@
   let running = false;
   let events = [];
   let wakeUp = null;
-  let audio = null;  // { context, processor, buffer, silentMs, suspended }
   const status = { lock: null, storage: null, runtime: false };  // lock: 'free' or 'taken'
-  // Figures for the tests and the bench: when the run started and first sounded, how far
-  // behind the clock each audio buffer plays.
-  const figures = { playStartMs: null, firstSoundMs: null, audioLagMs: [] };
-  Module.vornFigures = figures;
+  // Figures for the tests and the bench: when the run started (vorn-audio.js adds its own).
+  const figures = Module.vornFigures;
+  figures.playStartMs = null;
   Module.vornPhases = [];
 
   // --- Screens over the canvas: loading, start, play again, errors --------------------
@@ -76,8 +66,12 @@
     if (!running) {
       return;
     }
-    wakeAudio();
+    Module.vornAudio.wake();
     events.push(event);
+    wakeGame();
+  }
+
+  function wakeGame() {
     if (wakeUp) {
       const wake = wakeUp;
       wakeUp = null;
@@ -106,13 +100,15 @@
   Module.vornPage = {
     present: screen.present,
     takeEvent: () => events.shift(),
-    // Resolves after `ms`, or at once when an event arrives.
+    wakeGame,
+    // Resolves after `ms`, or at once when an event arrives; while the page is hidden and
+    // the game's clock held, only when it shows again (vorn-clock.js).
     wait: (ms) => new Promise((resolve) => {
       if (events.length > 0) {
         setTimeout(resolve, 0);
         return;
       }
-      const timer = setTimeout(() => {
+      const timer = Module.vornClock.held() ? null : setTimeout(() => {
         wakeUp = null;
         resolve();
       }, ms);
@@ -124,108 +120,20 @@
     // Every phase entered, for tests and figures that wait for one.
     notePhase: (name) => {
       Module.vornPhases.push(name);
-      wakeAudio();
+      Module.vornAudio.wake();
       phaseListeners.forEach((listener) => listener(name));
     },
-    startAudio,
-    outputLatencyMs: () => (audio && audio.context.outputLatency || 0) * 1000,
+    // The game's trace, when a test or the bench set `Module.vornTrace` to a list.
+    noteTrace: (seconds, line) => Module.vornTrace.push({ ms: performance.now(), seconds, line }),
+    // The rate the game renders its sound at, 0 without audio (vorn-audio.js).
+    startAudio: () => Module.vornAudio.start(() => running),
+    outputLatencyMs: () => Module.vornAudio.outputLatencyMs(),
     download: (path, name, type) => {
       offerDownload(FS.readFile(path), name, type);
       Module.vornScreenshots.noteOffered(name);
     },
     offerDownload,
   };
-
-  // --- Audio ---------------------------------------------------------------------------
-  // Opened by the start screen's click, which browsers require before anything sounds.
-  function openAudio() {
-    const AudioContextClass = window.AudioContext || window.webkitAudioContext;
-    if (!AudioContextClass || audio) {
-      return;
-    }
-    const rate = Module._vorn_audio_rate_hz();
-    try {
-      audio = { context: new AudioContextClass({ sampleRate: rate, latencyHint: 'interactive' }) };
-    } catch (error) {
-      audio = { context: new AudioContextClass({ latencyHint: 'interactive' }) };
-    }
-    audio.context.resume();
-  }
-
-  // The game pulls the samples: each buffer is rendered up to the clock's present.
-  function startAudio(rateHz) {
-    if (!audio || audio.processor) {
-      return;
-    }
-    if (audio.context.sampleRate !== rateHz) {
-      console.warn('vorn: the audio runs at ' + audio.context.sampleRate + ' Hz, not ' + rateHz);
-    }
-    const processor = audio.context.createScriptProcessor(audioBufferSamples, 0, 1);
-    audio.buffer = Module._malloc(audioBufferSamples * 2);
-    audio.silentMs = 0;
-    processor.onaudioprocess = (event) => {
-      const out = event.outputBuffer.getChannelData(0);
-      if (!running) {
-        out.fill(0);
-        return;
-      }
-      Module._vorn_render_audio(audio.buffer, out.length);
-      const samples = HEAP16.subarray(audio.buffer >> 1, (audio.buffer >> 1) + out.length);
-      for (let i = 0; i < out.length; ++i) {
-        out[i] = samples[i] / 32768;
-      }
-      noteSilence(samples, event.outputBuffer.duration * 1000);
-      noteAudioLag(event.playbackTime);
-    };
-    processor.connect(audio.context.destination);
-    audio.processor = processor;
-  }
-
-  // Silence is an output that stays within a few steps of 16 bits (-78 dB): a resting chip
-  // gives a small constant, and the last of a release flickers by one step.
-  function noteSilence(samples, durationMs) {
-    let low = audio.lastLevel === undefined ? samples[0] : audio.lastLevel;
-    let high = low;
-    for (const sample of samples) {
-      low = Math.min(low, sample);
-      high = Math.max(high, sample);
-    }
-    audio.lastLevel = samples[samples.length - 1];
-    if (high - low > silentSpread) {
-      audio.silentMs = 0;
-      if (figures.firstSoundMs === null) {
-        figures.firstSoundMs = performance.now();
-      }
-      return;
-    }
-    audio.silentMs += durationMs;
-    if (audio.silentMs >= silenceBeforeSuspendMs && !audio.suspended) {
-      audio.suspended = true;
-      audio.context.suspend();
-    }
-  }
-
-  function wakeAudio() {
-    if (audio && audio.suspended) {
-      audio.suspended = false;
-      audio.silentMs = 0;
-      audio.context.resume();
-    }
-  }
-
-  // How long after the clock time of its newest sample a buffer reaches the speakers. The
-  // output timestamp pairs the context time now at the speakers with the page's clock.
-  function noteAudioLag(playbackTime) {
-    if (!audio.context.getOutputTimestamp || figures.audioLagMs.length >= 2000) {
-      return;
-    }
-    const stamp = audio.context.getOutputTimestamp();
-    if (!stamp.performanceTime) {
-      return;
-    }
-    const playsAtMs = stamp.performanceTime + (playbackTime - stamp.contextTime) * 1000;
-    figures.audioLagMs.push(playsAtMs - performance.now());
-  }
 
   // --- Files: the strips come with the page, vorn.hsc lives in IndexedDB -----------------
   function offerDownload(bytes, name, type) {
@@ -296,7 +204,7 @@
       return;
     }
     showOverlay('Click to play', 'start', () => {
-      openAudio();
+      Module.vornAudio.open();
       startWhenFree();
     });
   }

@@ -46,9 +46,12 @@ install_missing_packages() {
 # The jobs of a build or test run: VORN_JOBS, or every core.
 build_jobs() { echo "${VORN_JOBS:-$(nproc 2>/dev/null || echo 2)}"; }
 
-# Configures and builds one preset.
+# Configures and builds one preset: every target, or only the targets named after it.
 build_preset() {
     local preset="$1"
+    shift
+    local targets=()
+    [ $# -gt 0 ] && targets=(--target "$@")
     step "configure ($preset)" cmake --preset "$preset" -S "$vorn_root"
-    step "build ($preset)" cmake --build --preset "$preset" -j "$(build_jobs)"
+    step "build ($preset${targets[*]:+: $*})" cmake --build --preset "$preset" -j "$(build_jobs)" "${targets[@]}"
 }

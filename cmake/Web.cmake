@@ -52,6 +52,21 @@ target_link_libraries(vorn-node PRIVATE vorn_web_common)
 # Node alone: the host's files as they are (paths mean what they mean natively), the exit
 # status passed on, and no attempt to fetch the .wasm file as a URL.
 target_link_options(vorn-node PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+# The runner looks for the pictures in data/ beside its own file, as the native program does.
+set(node_picture_files)
+foreach(n 11 12 13 14 21 22 23 24 31 32 33 34)
+    list(APPEND node_picture_files ${CMAKE_BINARY_DIR}/data/vorn_${n}.dat)
+endforeach()
+set(host_picture_files ${host_outputs})
+list(FILTER host_picture_files INCLUDE REGEX "\\.dat$")
+add_custom_command(
+    OUTPUT ${node_picture_files}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/data
+    COMMAND ${CMAKE_COMMAND} -E copy ${host_picture_files} ${CMAKE_BINARY_DIR}/data
+    DEPENDS vorn_host_outputs ${host_picture_files}
+    COMMENT "Putting the picture strips beside the node runner")
+add_custom_target(vorn_node_pictures ALL DEPENDS ${node_picture_files})
+add_dependencies(vorn-node vorn_node_pictures)
 
 # --- Figures: Vedez's move timed in the page's WebAssembly (bench/web_report.sh) ---------
 add_executable(vorn-move-time ${CMAKE_SOURCE_DIR}/bench/web/move_time.cpp

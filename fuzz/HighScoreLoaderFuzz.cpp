@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::span<const uint8_t> bytes(data, size);
     std::optional<vorn::HighScoreTable> decoded;
     try {
-        decoded = vorn::decodeHighScoreTable(bytes);
+        decoded = vorn::decodeSavedHighScoreTable(bytes);
     } catch (const vorn::HighScoreFormatError&) {
     }
     if (readThroughFile(bytes) != decoded) {

@@ -1,21 +1,52 @@
 // Serves a folder of static files (the browser build) on 127.0.0.1 until it is stopped.
 // SPDX-License-Identifier: GPL-2.0-or-later
 //
-// Usage: node web_server.mjs FOLDER [PORT]   (default 8000)
+// Usage: node web_server.mjs FOLDER [--port N | PORT]   (default 8000; 0 takes a free one)
 // Sends each file with its MIME type (browsers compile .wasm as it streams in only when it
-// comes as application/wasm) and gzip-compressed when the browser accepts it.
+// comes as application/wasm) and gzip-compressed when the browser accepts it. A bad port or
+// a folder that does not exist is one line on stderr and exit status 2.
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
-const [folderArgument, portArgument] = process.argv.slice(2);
-if (!folderArgument) {
-  console.error('usage: node web_server.mjs FOLDER [PORT]');
+const usage = 'usage: node web_server.mjs FOLDER [--port N]';
+
+function refuse(message) {
+  console.error(`web_server: ${message}`);
   process.exit(2);
 }
-const root = path.resolve(folderArgument);
-const port = Number(portArgument || 8000);
+
+// The folder and the port the arguments name.
+function parseArguments(args) {
+  const [folder, ...rest] = args;
+  if (!folder || folder.startsWith('--')) {
+    refuse(usage);
+  }
+  let portText = '8000';
+  if (rest[0] === '--port' && rest.length === 2) {
+    portText = rest[1];
+  } else if (rest.length === 1 && rest[0] !== '--port') {
+    portText = rest[0];
+  } else if (rest.length !== 0) {
+    refuse(usage);
+  }
+  if (!/^\d{1,5}$/.test(portText) || Number(portText) > 65535) {
+    refuse(`the port "${portText}" is not a number from 0 to 65535`);
+  }
+  let stat = null;
+  try {
+    stat = fs.statSync(folder);
+  } catch {
+    stat = null;
+  }
+  if (!stat || !stat.isDirectory()) {
+    refuse(`there is no folder ${folder} to serve (build the page first: ./run.sh --web)`);
+  }
+  return { root: path.resolve(folder), port: Number(portText) };
+}
+
+const { root, port } = parseArguments(process.argv.slice(2));
 const host = '127.0.0.1';
 
 const types = {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "app/CommandLine.h"
 #include "game/Game.h"
 #include "game/Phase.h"
+#include "platform/ProgramFolder.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/system/SystemFiles.h"
@@ -25,15 +27,6 @@ namespace vorn {
 namespace {
 
 constexpr int badCommandLineStatus = 2;
-
-std::filesystem::path executableDir(const char* argv0) {
-    const std::filesystem::path self = runningProgramFile();
-    if (!self.empty()) {
-        return self.parent_path();
-    }
-    std::error_code error;
-    return std::filesystem::absolute(argv0, error).parent_path();
-}
 
 // A fresh temporary folder, removed with everything in it when the object goes.
 class RunFolder {
@@ -72,7 +65,7 @@ std::filesystem::path saveDirFor(const CommandLine& options) {
 
 FileLocations fileLocations(const CommandLine& options, const char* argv0) {
     FileLocations files;
-    const auto exeDir = executableDir(argv0);
+    const auto exeDir = programFolder(argv0);
     // The build tree keeps the pictures beside the program; an install, where the build
     // put its data directory relative to its program directory.
     files.dataDirs = {exeDir / "data", exeDir / VORN_DATA_FROM_BIN};
@@ -120,18 +113,31 @@ std::vector<std::string> phaseNames() {
     return names;
 }
 
-int runHeadless(const CommandLine& options, FileLocations files) {
-    std::ifstream scriptFile(options.scriptPath);
-    if (!scriptFile) {
-        std::cerr << "vorn: cannot read the script " << options.scriptPath << "\n";
-        return badCommandLineStatus;
+// The whole script file; nothing when it cannot be read (missing, a folder, a read error).
+std::optional<std::string> readScriptFile(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        return std::nullopt;
     }
-    std::ostringstream script;
-    script << scriptFile.rdbuf();
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    if (!in || (in.peek() != std::ifstream::traits_type::eof() && !(text << in.rdbuf())) ||
+        in.bad()) {
+        return std::nullopt;
+    }
+    return text.str();
+}
+
+int runHeadless(const CommandLine& options, FileLocations files) {
+    const std::optional<std::string> script = readScriptFile(options.scriptPath);
+    if (!script) {
+        std::cerr << "vorn: cannot read the script " << options.scriptPath << "\n";
+        return fatalErrorStatus;
+    }
 
     std::optional<HeadlessPlatform> platform;
     try {
-        platform.emplace(HeadlessOptions{script.str(), std::move(files), phaseNames()});
+        platform.emplace(HeadlessOptions{*script, std::move(files), phaseNames()});
     } catch (const ScriptError& error) {
         std::cerr << "vorn: " << options.scriptPath << ": " << error.what() << "\n";
         return badCommandLineStatus;

@@ -3,6 +3,7 @@
 #include "game/Menu.h"
 
 #include <cmath>
+#include <string>
 
 #include "game/Game.h"
 #include "game/HighScoreSave.h"
@@ -34,6 +35,21 @@ constexpr PaletteEntry lit{63, 63, 0};
 constexpr PaletteEntry soundUnlit{15, 36, 27};
 constexpr PaletteEntry levelHighUnlit{63, 0, 33};
 constexpr PaletteEntry levelLowUnlit{63, 0, 30};
+
+// The line under the name field while the title tune plays, in the picture's grey.
+constexpr int tuneHintColour = 2;
+
+// While the title tune plays, typed keys only delay Escape; the line says so. It is there
+// only as long as the tune: with no tune, an Escape would go into the name as a character.
+void playTitleTune(Game& game) {
+    Screen& screen = game.platform.screen();
+    screen.setTextColour(tuneHintColour);
+    screen.setTextPosition(tuneHintRow, tuneHintColumn);
+    screen.printText(tuneHint, false);
+    playTune(game, TuneId::titleTune);
+    screen.setTextPosition(tuneHintRow, tuneHintColumn);
+    screen.printText(std::string(tuneHint.size(), ' '), false);
+}
 
 void showMenu(Game& game) {
     Screen& screen = game.platform.screen();
@@ -194,7 +210,7 @@ Phase enterMenu(Game& game) {
     game.score.tableViewOnly = false;
     if (soundIsOn(game) && !game.menu.titleTunePlayed) {
         game.menu.titleTunePlayed = true;
-        playTune(game, TuneId::titleTune);
+        playTitleTune(game);
     }
     if (game.settings.playerName.empty()) {
         game.settings.playerName = game.table.row(1).name;

@@ -58,7 +58,8 @@ struct PictureLayout {
 };
 
 // The title sets attribute 15 first and attribute 0 last; the menu later recolours 7 and 8
-// (level marks) and 11 and 12 (sound marks).
+// (level marks) and 11 and 12 (sound marks). Both sound marks start in the menu's unlit
+// colour, so that neither shows as lit while the title tune plays, before the menu lights one.
 inline constexpr PictureLayout titleLayout = {
     {"vorn_11.dat", "vorn_12.dat", "vorn_13.dat", "vorn_14.dat"},
     {{{15, {0, 0, 0}},
@@ -73,7 +74,7 @@ inline constexpr PictureLayout titleLayout = {
       {9, {63, 33, 0}},
       {10, {63, 63, 0}},
       {11, {15, 36, 27}},
-      {12, {59, 46, 18}},
+      {12, {15, 36, 27}},
       {13, {0, 63, 0}},
       {14, {63, 2, 32}},
       {0, {63, 63, 63}}}},

@@ -1,5 +1,5 @@
 // After a computer win: the winning stone in red with the win sound, then its five blinking
-// between dark and red with tones until a left click or a key.
+// between dark and red with tones until a left click or a key that comes after the five.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <algorithm>
 #include <optional>
@@ -24,14 +24,15 @@ constexpr double silentWinPauseSeconds = 0.1;
 
 // Draws the winning stone and the rest of its five in one colour. False when a left click
 // ended the blinking between two stones.
-bool drawBlinkPhase(Game& game, BoardCell winningStone, int radius, StoneColour colour) {
+bool drawBlinkPhase(Game& game, FreshLeftClick& click, BoardCell winningStone, int radius,
+                    StoneColour colour) {
     Screen& screen = game.platform.screen();
     drawBlinkStone(screen, winningStone, radius, colour);
     for (int k = 0; k < game.progress.blinkLength; ++k) {
         const BoardCell cell = game.progress.blinkList[k];
         game.match.lastX = cell.x;
         game.match.lastY = cell.y;
-        if (leftButtonAlone(game.platform)) {
+        if (click.seen()) {
             return false;
         }
         drawBlinkStone(screen, cell, radius, colour);
@@ -39,14 +40,24 @@ bool drawBlinkPhase(Game& game, BoardCell winningStone, int radius, StoneColour 
     return true;
 }
 
-bool blinkPhase(Game& game, BoardCell winningStone, int radius, StoneColour colour, int32_t tone,
-                double pauseSeconds) {
+struct BlinkLook {
+    int radius;
+    StoneColour colour;
+    int32_t toneFrequency;
+    double pauseSeconds;
+};
+constexpr BlinkLook darkLook{stoneRadius, StoneColour::dark, darkToneFrequency, darkPauseSeconds};
+constexpr BlinkLook redLook{redBlinkRadius, StoneColour::computer, redToneFrequency,
+                            redPauseSeconds};
+
+// False when a left click ended the phase.
+bool blinkPhase(Game& game, FreshLeftClick& click, BoardCell winningStone, const BlinkLook& look) {
     silenceFmVoices(game);
     if (soundIsOn(game)) {
-        soundTone(game, tone);
+        soundTone(game, look.toneFrequency);
     }
-    return drawBlinkPhase(game, winningStone, radius, colour) &&
-           waitUnlessLeftClick(game.platform, pauseSeconds);
+    return drawBlinkPhase(game, click, winningStone, look.radius, look.colour) &&
+           waitUnlessLeftClick(game.platform, click, look.pauseSeconds);
 }
 
 // Shows the winning stone in red with the win sound, then finds the rest of its five.
@@ -89,20 +100,17 @@ void findWinningLine(Game& game) {
 }  // namespace
 
 void blinkWinningLine(Game& game) {
+    // The blink waits for the player's answer to the five: a key typed during the match or
+    // the last move's button still held came before it, and would end the blink unseen.
+    game.platform.flushKeys();
+    FreshLeftClick click(game.platform);
     findWinningLine(game);
     const BoardCell winningStone = game.match.lastStone();
-    int32_t buttons = 0;
-    while (buttons != 1) {
-        if (!blinkPhase(game, winningStone, stoneRadius, StoneColour::dark, darkToneFrequency,
-                        darkPauseSeconds) ||
-            !blinkPhase(game, winningStone, redBlinkRadius, StoneColour::computer, redToneFrequency,
-                        redPauseSeconds)) {
+    while (blinkPhase(game, click, winningStone, darkLook) &&
+           blinkPhase(game, click, winningStone, redLook)) {
+        if (game.platform.readKey() || click.seen()) {
             return;
         }
-        if (game.platform.readKey()) {
-            return;
-        }
-        buttons = game.platform.mouseRead().buttons;
     }
 }
 

@@ -18,6 +18,10 @@ inline constexpr int nameTextRow = 14;
 inline constexpr int nameBlankColumn = 30;
 inline constexpr std::string_view nameBlanks = "                     ";  // 21 blanks
 inline constexpr int longestName = 20;
+// The line under the name field that tells how to end the title tune, for as long as it plays.
+inline constexpr int tuneHintRow = 16;
+inline constexpr int tuneHintColumn = 25;
+inline constexpr std::string_view tuneHint = "Escape ends the tune, then type";
 
 // The six mouse fields of the title picture.
 enum class MenuField { none, name, sound, table, quit, level, start };

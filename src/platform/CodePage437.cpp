@@ -309,7 +309,31 @@ std::optional<char32_t> decodeUtf8(std::string_view text, std::size_t& i) {
     return value;
 }
 
+bool isPrintable(char32_t codePoint) {
+    return codePoint >= 0x20 && codePoint != 0x7F && (codePoint < 0x80 || codePoint > 0x9F);
+}
+
 }  // namespace
+
+std::string printableText(std::string_view text) {
+    static constexpr char hexDigits[] = "0123456789ABCDEF";
+    std::string shown;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t start = i;
+        const auto codePoint = decodeUtf8(text, i);
+        if (codePoint && isPrintable(*codePoint)) {
+            shown.append(text.substr(start, i - start));
+            continue;
+        }
+        const auto byte = static_cast<unsigned char>(text[start]);
+        shown += "\\x";
+        shown += hexDigits[byte >> 4];
+        shown += hexDigits[byte & 0xF];
+        i = start + 1;
+    }
+    return shown;
+}
 
 std::string utf8ToCp437(std::string_view text) {
     std::string bytes;

@@ -21,4 +21,8 @@ std::optional<uint8_t> unicodeToCp437(char32_t codePoint);
 // dropped, as are malformed sequences.
 std::string utf8ToCp437(std::string_view text);
 
+// `text` as a message may quote it: well-formed UTF-8 of printable characters as it stands,
+// every other byte (controls, DEL, malformed sequences) written as \xNN.
+std::string printableText(std::string_view text);
+
 }  // namespace vorn

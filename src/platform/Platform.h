@@ -102,6 +102,10 @@ public:
     // Pumps events and returns the button state and position of this moment. Subject to
     // the idle rule (see `timeOfDay`).
     MouseState mouseRead();
+    // How often the left button has gone down so far, counted as the presses arrive, so that
+    // a wait can tell a new press from a button held since it began even when the release in
+    // between came while nothing read the mouse.
+    uint64_t leftPressCount() const { return leftPresses_; }
 
     // --- Keyboard ---------------------------------------------------------------------
     // A FIFO like the BIOS buffer (at most 15 keys waiting; further keys are dropped). F12
@@ -270,6 +274,7 @@ private:
     int32_t pressedThisPump_ = 0;               // buttons that went down during the current pump
     int32_t pressesSeen_ = 0;                   // held buttons that a `mouseRead` has returned down
     int32_t releaseDeferred_ = 0;               // released, but not yet seen down by a `mouseRead`
+    uint64_t leftPresses_ = 0;
     std::array<int64_t, mouseButtonCount> pressTicks_{};         // the tick of each button's press
     std::array<MouseState, mouseButtonCount> pressPositions_{};  // where each press was made
     mutable std::optional<int64_t> startOfDayNs_;

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/Screenshot.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <system_error>
@@ -29,8 +30,9 @@ bool nameTaken(const std::filesystem::path& path) {
            std::filesystem::file_type::not_found;
 }
 
-std::optional<std::filesystem::path> firstFreeName(const std::filesystem::path& dir) {
-    for (int number = 1; number <= lastScreenshotNumber; ++number) {
+std::optional<std::filesystem::path> firstFreeName(const std::filesystem::path& dir,
+                                                   int firstNumber) {
+    for (int number = std::max(firstNumber, 1); number <= lastScreenshotNumber; ++number) {
         const std::filesystem::path candidate = dir / numberedName(number);
         if (!nameTaken(candidate)) {
             return candidate;
@@ -41,8 +43,9 @@ std::optional<std::filesystem::path> firstFreeName(const std::filesystem::path& 
 
 }  // namespace
 
-ScreenshotResult saveNumberedScreenshot(const Screen& screen, const std::filesystem::path& dir) {
-    const auto path = firstFreeName(dir);
+ScreenshotResult saveNumberedScreenshot(const Screen& screen, const std::filesystem::path& dir,
+                                        int firstNumber) {
+    const auto path = firstFreeName(dir, firstNumber);
     if (!path) {
         return {{}, "every name from vorn-0001.png to vorn-9999.png is taken in " + dir.string()};
     }

@@ -15,8 +15,9 @@ struct ScreenshotResult {
 };
 
 // Writes the 640 x 480 screen through its current palette (without the mouse cursor, which
-// is not part of the screen) as the first free `vorn-0001.png` .. `vorn-9999.png` in `dir`.
-// Existing files are never overwritten.
-ScreenshotResult saveNumberedScreenshot(const Screen& screen, const std::filesystem::path& dir);
+// is not part of the screen) as the first free `vorn-0001.png` .. `vorn-9999.png` in `dir`,
+// counting from `firstNumber`. Existing files are never overwritten.
+ScreenshotResult saveNumberedScreenshot(const Screen& screen, const std::filesystem::path& dir,
+                                        int firstNumber = 1);
 
 }  // namespace vorn

@@ -51,20 +51,31 @@ void waitReachingSince(Platform& platform, double startSeconds, double seconds) 
     }
 }
 
-bool waitUnlessLeftClick(Platform& platform, double seconds) {
+// The press count is taken after the first reading, whose pump may deliver the press that
+// is held from before.
+FreshLeftClick::FreshLeftClick(Platform& platform)
+    : platform_(platform),
+      heldFromBefore_(platform.mouseRead().buttons != 0),
+      pressesBefore_(platform.leftPressCount()) {}
+
+bool FreshLeftClick::seen() {
+    const int32_t buttons = platform_.mouseRead().buttons;
+    if (buttons == 0 || platform_.leftPressCount() != pressesBefore_) {
+        heldFromBefore_ = false;
+    }
+    return buttons == 1 && !heldFromBefore_;
+}
+
+bool waitUnlessLeftClick(Platform& platform, FreshLeftClick& click, double seconds) {
     ClockSpan span(platform.timeOfDay());
     double now = 0.0;
     do {
         now = platform.timeOfDay();
-        if (leftButtonAlone(platform)) {
+        if (click.seen()) {
             return false;
         }
     } while (span.secondsTo(now) <= seconds);
     return true;
-}
-
-bool leftButtonAlone(Platform& platform) {
-    return platform.mouseRead().buttons == 1;
 }
 
 MouseState waitForClickOrKey(Platform& platform) {
@@ -80,15 +91,8 @@ MouseState waitForClickOrKey(Platform& platform) {
 }
 
 void waitForFreshClickOrKey(Platform& platform) {
-    bool heldFromBefore = platform.mouseRead().buttons != 0;
-    for (;;) {
-        const int32_t buttons = platform.mouseRead().buttons;
-        if (buttons == 0) {
-            heldFromBefore = false;
-        }
-        if (buttons == 1 && !heldFromBefore) {
-            return;
-        }
+    FreshLeftClick click(platform);
+    while (!click.seen()) {
         if (platform.readKey()) {
             return;
         }

@@ -44,12 +44,24 @@ void waitMoreThanSince(Platform& platform, double startSeconds, double seconds);
 // a duration: a note lasts its duration whatever its register writes cost.
 void waitReachingSince(Platform& platform, double startSeconds, double seconds);
 
-// Waits as long as the clock reads at most `seconds` after its first reading, comparing the
-// readings as they are; false as soon as the left button alone is down.
-bool waitUnlessLeftClick(Platform& platform, double seconds);
+// A left click made from now on, told from a button that is already down: one held from
+// before counts only once every button has been seen up or the left button has gone down
+// anew. Reads the mouse once when made.
+class FreshLeftClick {
+public:
+    explicit FreshLeftClick(Platform& platform);
+    // Reads the mouse: true when the left button alone is down and was pressed since.
+    bool seen();
 
-// True when the left button alone is down.
-bool leftButtonAlone(Platform& platform);
+private:
+    Platform& platform_;
+    bool heldFromBefore_;
+    uint64_t pressesBefore_;
+};
+
+// Waits as long as the clock reads at most `seconds` after its first reading, comparing the
+// readings as they are; false as soon as `click` is seen.
+bool waitUnlessLeftClick(Platform& platform, FreshLeftClick& click, double seconds);
 
 // Polls until the left button alone is down or a key is waiting (the key is taken). Returns
 // the last mouse reading: after a key, its buttons are whatever that reading saw.

@@ -37,6 +37,11 @@ public:
             value |= uint32_t{byteAt(start() + i)} << (8 * i);
         }
         number = static_cast<int32_t>(value);
+        if (afterEmpty_ && number != 0 && !unwrittenNumberRecord_) {
+            unwrittenNumberRecord_ = record_ + 1;
+        }
+        afterEmpty_ = false;
+        valuesEnd_ = start() + 4;
         ++record_;
     }
 
@@ -44,6 +49,8 @@ public:
         const std::size_t length = byteAt(start()) | std::size_t{byteAt(start() + 1)} << 8;
         text.clear();
         if (length == 0) {
+            afterEmpty_ = true;
+            valuesEnd_ = start() + 2;
             return;  // the next value shares this record
         }
         if (length > hscMaxStringLength) {
@@ -54,8 +61,16 @@ public:
         for (std::size_t i = 0; i < length; ++i) {
             text.push_back(static_cast<char>(byteAt(start() + 2 + i)));
         }
+        afterEmpty_ = false;
+        valuesEnd_ = start() + 2 + length;
         ++record_;
     }
+
+    // Where the last value read ends.
+    std::size_t valuesEnd() const { return valuesEnd_; }
+    // The first record (from 1) whose number follows an empty string and is not 0, which no
+    // writer stores; 0 for none.
+    std::size_t unwrittenNumberRecord() const { return unwrittenNumberRecord_; }
 
 private:
     std::size_t start() const { return record_ * hscRecordBytes; }
@@ -63,7 +78,35 @@ private:
 
     std::span<const uint8_t> bytes_;
     std::size_t record_ = 0;
+    bool afterEmpty_ = false;
+    std::size_t valuesEnd_ = 0;
+    std::size_t unwrittenNumberRecord_ = 0;
 };
+
+bool isMonth(const std::string& text) {
+    return text.size() == 2 && (text == "10" || text == "11" || text == "12" ||
+                                (text[0] == '0' && text[1] >= '1' && text[1] <= '9'));
+}
+
+// Why these values are no table a save of the game leaves, or empty when they may be one.
+std::string unsavedValuesFault(const HighScoreTable& table) {
+    if (table.soundSetting != soundSettingOff && table.soundSetting != soundSettingOn) {
+        return "the sound setting " + std::to_string(table.soundSetting) + " is neither " +
+               std::to_string(soundSettingOff) + " nor " + std::to_string(soundSettingOn);
+    }
+    if (!isMonth(table.storedMonth)) {
+        return "the stored month is not one of 01 to 12";
+    }
+    for (int i = 1; i <= 10; ++i) {
+        for (const int32_t flag : {table.row(i).firstCheckFlag, table.row(i).secondCheckFlag}) {
+            if (flag != 0 && flag != 1) {
+                return "a check flag of row " + std::to_string(i) + " is " + std::to_string(flag) +
+                       ", not 0 or 1";
+            }
+        }
+    }
+    return {};
+}
 
 class RecordWriter {
 public:
@@ -120,6 +163,29 @@ HighScoreTable decodeHighScoreTable(std::span<const uint8_t> bytes) {
     HighScoreTable table;
     RecordReader reader(bytes);
     forEachValue(table, reader);
+    return table;
+}
+
+HighScoreTable decodeSavedHighScoreTable(std::span<const uint8_t> bytes) {
+    if (bytes.empty()) {
+        return HighScoreTable{};
+    }
+    HighScoreTable table;
+    RecordReader reader(bytes);
+    forEachValue(table, reader);
+    if (bytes.size() < reader.valuesEnd()) {
+        throw HighScoreFormatError("the file ends at byte " + std::to_string(bytes.size()) +
+                                   ", before the table's last value (at byte " +
+                                   std::to_string(reader.valuesEnd()) + ")");
+    }
+    if (reader.unwrittenNumberRecord() != 0) {
+        throw HighScoreFormatError("the number in record " +
+                                   std::to_string(reader.unwrittenNumberRecord()) +
+                                   " follows an empty string but is not 0");
+    }
+    if (const std::string fault = unsavedValuesFault(table); !fault.empty()) {
+        throw HighScoreFormatError(fault);
+    }
     return table;
 }
 

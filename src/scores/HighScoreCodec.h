@@ -32,6 +32,12 @@ public:
 // above 23.
 HighScoreTable decodeHighScoreTable(std::span<const uint8_t> bytes);
 
+// Reads the file as the game's saves leave it: an empty file is a new table, and any other
+// must hold all 82 values within its bytes, a number after an empty string stored as 0, the
+// sound setting off or on, a month of 01 to 12 and check flags of 0 or 1. Throws
+// HighScoreFormatError saying what no save writes.
+HighScoreTable decodeSavedHighScoreTable(std::span<const uint8_t> bytes);
+
 // Writes the 82 values in file order over `previous` (the file's old content), which keeps
 // every byte the values do not cover; the result is never shorter than `previous`. Throws
 // HighScoreFormatError for a string longer than 23 characters.

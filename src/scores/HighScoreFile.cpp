@@ -124,8 +124,12 @@ bool replaceWithNewFile(const std::filesystem::path& target, const std::filesyst
         removeFileIfPresent(temporary);
         return false;
     }
-    // The rename itself made durable: the folder's entry is flushed too.
-    flushFolder(folderOf(target));
+    // The rename itself made durable: the folder's entry is flushed too. An I/O error there
+    // means the storage refused what the rename changed (the browser's storage reports a
+    // refused save only here).
+    if (!flushFolder(folderOf(target))) {
+        failWithErrno(target, "cannot flush the new content to the disk");
+    }
     return true;
 }
 
@@ -160,7 +164,7 @@ HighScoreTable readHighScoreFile(const std::filesystem::path& path) {
     SystemFile file = openForReadingAndWriting(path);
     const std::vector<uint8_t> bytes = readAll(file, path);
     try {
-        return decodeHighScoreTable(bytes);
+        return decodeSavedHighScoreTable(bytes);
     } catch (const HighScoreFormatError& error) {
         // The file is left as it is; the player is told what it is not and how to go on.
         fail(path, std::string(error.what()) +

@@ -14,8 +14,9 @@ inline constexpr const char* highScoreFileName = "vorn.hsc";
 
 // Reads the table from `path`, creating an empty file there when there is none (a new file
 // reads as sound 0, no month and ten empty rows). Throws FatalError naming the file and the
-// fault when it cannot be created or read or holds a string length above 23; when it is
-// refused for lack of permission, the message names the folder and the way out.
+// fault when it cannot be created or read or is no table a save of the game leaves (see
+// decodeSavedHighScoreTable); the file is then left as it was. When it is refused for lack
+// of permission, the message names the folder and the way out.
 HighScoreTable readHighScoreFile(const std::filesystem::path& path);
 
 // Writes the table over the file's old content (whose tail beyond the values is kept),

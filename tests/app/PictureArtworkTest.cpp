@@ -136,6 +136,8 @@ TEST(TitleArtwork, NameRowAndProgressBarArePlainPaper) {
                 nameBrackets.maxY - 2, 0, "the inside of the name brackets");
     expectPlain(title, nameField.minX + 2, nameField.minY + 2, nameField.maxX - 2,
                 nameField.maxY - 2, 0, "the inside of the name field");
+    // Text row 16, columns 25 to 55: the line the game prints while the title tune plays.
+    expectPlain(title, 192, 240, 439, 255, 0, "the row of the title tune's line");
 }
 
 TEST(TitleArtwork, RecolouredAttributesAppearOnlyAsTheirMarks) {
@@ -201,6 +203,28 @@ TEST(BoardArtwork, GroovesRunHalfwayBetweenStoneCentres) {
         expectPlain(board, x, 1, x, 479, groove, "a vertical groove");
     }
     EXPECT_NE(board.at(11, 10), groove) << "a stone centre sits on a groove";
+}
+
+// Stones sit inside the cells, so the nine marked points are cell centres, where a stone
+// placed there covers them, and the crossings between stay plain grooves.
+TEST(BoardArtwork, StarPointsSitAtCellCentres) {
+    const Canvas& board = picture(Picture::boardPicture);
+    const int groove = board.at(21, 20);
+    for (const int column : {8, 16, 24}) {
+        for (const int row : {6, 12, 18}) {
+            const auto centre = cellCentre({column, row});
+            expectPlain(board, centre.x - 1, centre.y - 1, centre.x + 1, centre.y + 1, groove,
+                        "a star point");
+            for (const int dx : {-5, 5}) {
+                EXPECT_NE(board.at(centre.x + dx, centre.y), groove)
+                    << "star point of cell " << column << "," << row << " too wide";
+            }
+            // Two pixels left of and one above the crossing after the cell: wood, no dot.
+            EXPECT_NE(board.at(20 * column + 1 - 2, 20 * row - 1), groove)
+                << "a star point still on the crossing after cell " << column << "," << row;
+        }
+    }
+    EXPECT_NE(board.at(cellCentre({9, 6}).x, cellCentre({9, 6}).y), groove) << "an unmarked cell";
 }
 
 TEST(ResultArtwork, RankingRowsAndResultLineArePlain) {

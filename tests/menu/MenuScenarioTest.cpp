@@ -137,6 +137,11 @@ TEST_F(MenuScenario, FirstRunPlaysTheTitleTuneWithItsBarAndShowsDefaults) {
     }
     EXPECT_EQ(nameRow(after), std::string(21, ' '));
 
+    // While the tune plays, neither sound mark is lit: the menu lights one only after it.
+    const uint32_t unlit = shownColour({15, 36, 27});
+    EXPECT_EQ(during.at(308, 436), unlit) << "on";
+    EXPECT_EQ(during.at(355, 430), unlit) << "off";
+
     // Level 2 and sound on.
     EXPECT_EQ(screen().paletteEntry(8), (PaletteEntry{63, 0, 33}));
     EXPECT_EQ(screen().paletteEntry(7), (PaletteEntry{63, 0, 30}));
@@ -152,6 +157,41 @@ TEST_F(MenuScenario, FirstRunPlaysTheTitleTuneWithItsBarAndShowsDefaults) {
     EXPECT_EQ(countStarting(tail, "fm 176 0"), 25);  // the tune's key-offs of voice 0 only
     EXPECT_EQ(phases().back(), "Menu");
 }
+
+// The line under the name field asks for Escape only while the title tune plays: with the
+// sound off there is no tune, and an Escape typed then would go into the name.
+struct TuneHintCase {
+    const char* name;
+    int32_t soundSetting;
+    std::string shownAtFirst;  // a second into the menu; once the tune is over, no line shows
+};
+
+void PrintTo(const TuneHintCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TuneHint : public MenuScenario, public ::testing::WithParamInterface<TuneHintCase> {};
+
+TEST_P(TuneHint, ShowsOnlyWhileTheTitleTunePlays) {
+    seed(tableWithSound(GetParam().soundSetting));
+    const int status = run(lines({"until Menu", moveAway, "wait 1", shotCommand("first.png"),
+                                  afterTitleTune, shotCommand("later.png")}));
+    ASSERT_EQ(status, 0);
+
+    const uint32_t grey = shownColour({33, 33, 33});
+    const uint32_t paper = shownColour({63, 63, 63});
+    const auto hintRow = [&](const std::string& name) {
+        return test::textInShot(shot(name), grey, paper, 16, 25, 31);
+    };
+    EXPECT_EQ(hintRow("first.png"), GetParam().shownAtFirst);
+    EXPECT_EQ(hintRow("later.png"), std::string(31, ' '));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menu, TuneHint,
+    ::testing::Values(TuneHintCase{"SoundOn", 2, "Escape ends the tune, then type"},
+                      TuneHintCase{"SoundOff", 1, std::string(31, ' ')}),
+    [](const ::testing::TestParamInfo<TuneHintCase>& testCase) { return testCase.param.name; });
 
 // The title tune blocks the menu: it takes one waiting key per note and drops it, and the
 // menu empties the key buffer before it reads, so typing only counts once the menu is ready.

@@ -63,6 +63,21 @@ INSTANTIATE_TEST_SUITE_P(
                 "script line 2: date must come before every other command"},
         BadLine{"HourOutOfRange", "time 25:00:00.00\n",
                 "script line 1: '25:00:00.00' is not a time HH:MM:SS.hh"},
+        BadLine{"SignedHundredths", "time 01:00:00.-1\n",
+                "script line 1: '01:00:00.-1' is not a time HH:MM:SS.hh"},
+        BadLine{"SignedMonth", "date +1-05-2026\n",
+                "script line 1: '+1-05-2026' is not a date MM-DD-YYYY"},
+        BadLine{"DayPastTheMonthsEnd", "date 02-30-2026\n",
+                "script line 1: '02-30-2026' is not a date MM-DD-YYYY"},
+        BadLine{"LeapDayOutsideALeapYear", "date 02-29-2100\n",
+                "script line 1: '02-29-2100' is not a date MM-DD-YYYY"},
+        // A binary file's bytes are quoted escaped, so the error stays one readable line.
+        BadLine{"BinaryBytesEscaped",
+                "\x7f\x01"
+                "ELF\xff\x02\n",
+                "script line 1: unknown command '\\x7F\\x01ELF\\xFF\\x02'"},
+        BadLine{"ControlBytesInAWordEscaped", "key \x1b[2J\n",
+                "script line 1: unknown key '\\x1B[2J'"},
         BadLine{"UnknownPhase", "until Nowhere\n",
                 "script line 1: unknown phase 'Nowhere' (one of Start, Menu)"},
         BadLine{"TypeWithoutText", "type   # nothing\n", "script line 1: expected: type TEXT"}),
@@ -150,6 +165,15 @@ TEST(HeadlessRun, AGameThatGoesOnAfterQuittingFailsAfterTheHangLimit) {
     EXPECT_NE(platform.failure().find("still running 600 s after it was asked to quit"),
               std::string::npos)
         << platform.failure();
+}
+
+// wait 1e9 would take hours of real time at a few microseconds per virtual second.
+TEST(HeadlessRun, ARunLongerThanADayFailsSayingSo) {
+    HeadlessPlatform platform(scriptOptions("wait 1e9\n"));
+    EXPECT_EQ(platform.run([&] { return pollUntilQuit(platform); }), 1);
+    EXPECT_EQ(platform.failure(),
+              "the run reached 86400 virtual seconds (a day), the longest a headless run may last");
+    EXPECT_LT(platform.monotonicNs() / 1e9, 86'400.001);
 }
 
 TEST(HeadlessRun, StepsTheGameNeverReachedFailTheRun) {

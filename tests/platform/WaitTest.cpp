@@ -81,17 +81,28 @@ TEST(NamedWaits, MoreThanSinceCountsTheWorkSinceTheStartReading) {
     EXPECT_EQ(ticksNow(platform, noon) - before, 6) << "as long as one pause of 0.3 s";
 }
 
+// Each wait takes its own fresh-click reading first, as the blink does once for all its waits.
+bool waitUnlessFreshClick(Platform& platform, double seconds) {
+    FreshLeftClick click(platform);
+    return waitUnlessLeftClick(platform, click, seconds);
+}
+
 TEST(NamedWaits, UnlessLeftClickEndsEarlyOnlyOnAClick) {
     HeadlessPlatform quiet(scriptOptions("wait 2\n"));
-    EXPECT_TRUE(waitUnlessLeftClick(quiet, 0.5));
+    EXPECT_TRUE(waitUnlessFreshClick(quiet, 0.5));
     EXPECT_GT(quiet.monotonicNs(), 500'000'000);
 
     HeadlessPlatform clicked(scriptOptions("wait 0.2\nclick 10 10\nwait 2\n"));
-    EXPECT_FALSE(waitUnlessLeftClick(clicked, 1.0));
+    EXPECT_FALSE(waitUnlessFreshClick(clicked, 1.0));
     EXPECT_LT(clicked.monotonicNs(), 400'000'000);
 
     HeadlessPlatform right(scriptOptions("wait 0.1\ndown right\nwait 0.1\nup right\nwait 2\n"));
-    EXPECT_TRUE(waitUnlessLeftClick(right, 0.5)) << "the right button does not end it";
+    EXPECT_TRUE(waitUnlessFreshClick(right, 0.5)) << "the right button does not end it";
+
+    HeadlessPlatform held(scriptOptions("down\nwait 0.3\nup\nwait 0.2\nclick 10 10\nwait 2\n"));
+    held.mouseRead();  // the press arrives before the wait
+    EXPECT_FALSE(waitUnlessFreshClick(held, 1.0));
+    EXPECT_GT(held.monotonicNs(), 500'000'000) << "ended by the fresh click, not the held one";
 }
 
 TEST(NamedWaits, ClickOrKeyEndsOnTheLeftButtonOrTakesAKey) {

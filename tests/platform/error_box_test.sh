@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A fatal error of a run without a terminal (as from the desktop file) is shown in a message
-# box as well as on stderr; closing the box ends the run with status 1. With
+# box as well as on stderr, its lines broken to fit the screen; closing the box ends the run
+# with status 1. With
 # VORN_NO_MESSAGE_BOX=1 the same run ends at once without a box.
 # SPDX-License-Identifier: GPL-2.0-or-later
 #
@@ -9,13 +10,9 @@
 set -uo pipefail
 
 vorn="$1"
-skip_status=77
 source "$(dirname "${BASH_SOURCE[0]}")/../support/desktop_run.sh"
 
-command -v xdotool >/dev/null && command -v xwininfo >/dev/null || {
-    echo "skipped: xdotool or xwininfo is not installed (see .ci/packages.txt)"
-    exit "$skip_status"
-}
+require_programs xdotool xwininfo
 unset VORN_NO_MESSAGE_BOX
 
 fail() {
@@ -25,7 +22,9 @@ fail() {
 }
 
 cd "$work" || fail "cannot enter $work"
-"$vorn" --data-dir "$work/missing" --nosound </dev/null 2>"$work/stderr.txt" &
+# A long folder name makes a message wider than the screen, which the box must break.
+missing="$work/missing-$(printf '%0150d' 0)"
+"$vorn" --data-dir "$missing" --nosound </dev/null 2>"$work/stderr.txt" &
 vorn_pid=$!
 
 # The game's own window (also named vorn) is closed before the error is reported.
@@ -48,11 +47,14 @@ left=$(awk '/Absolute upper-left X/ {print $4}' <<<"$box")
 top=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$box")
 width=$(awk '/Width:/ {print $2}' <<<"$box")
 height=$(awk '/Height:/ {print $2}' <<<"$box")
+screen_width=$(xwininfo -root | awk '/Width:/ {print $2}')
+[ "$left" -ge 0 ] && [ $((left + width)) -le "$screen_width" ] ||
+    fail "the box ($width pixels from x $left) does not fit the screen: its lines are not broken"
 xdotool mousemove $((left + width / 2)) $((top + height - 20)) click 1
 wait_for_exit 100 || fail "vorn still runs after OK was clicked"
 [ "$status" = 1 ] || fail "exit status $status after a fatal error, expected 1"
 
-VORN_NO_MESSAGE_BOX=1 "$vorn" --data-dir "$work/missing" --nosound </dev/null 2>"$work/stderr.txt" &
+VORN_NO_MESSAGE_BOX=1 "$vorn" --data-dir "$missing" --nosound </dev/null 2>"$work/stderr.txt" &
 vorn_pid=$!
 wait_for_exit 100 || fail "with VORN_NO_MESSAGE_BOX=1 vorn still waits"
 [ "$status" = 1 ] || fail "exit status $status with VORN_NO_MESSAGE_BOX=1, expected 1"

@@ -11,13 +11,9 @@ set -uo pipefail
 
 vorn="$1"
 data_dir="$2"
-skip_status=77
 source "$(dirname "${BASH_SOURCE[0]}")/../support/desktop_run.sh"
 
-command -v xdotool >/dev/null || {
-    echo "skipped: xdotool is not installed (see .ci/packages.txt)"
-    exit "$skip_status"
-}
+require_programs xdotool
 export VORN_NO_MESSAGE_BOX=1
 
 fail() {

@@ -13,7 +13,11 @@ set(platform_window_environment ${desktop_test_environment})
 if(NOT platform_window_environment)
     set(platform_window_environment SDL_AUDIODRIVER=dummy)
 endif()
-set_tests_properties(platform.errorBox platform.portKeys PROPERTIES
+# No sound device: the game's one line, nothing of ALSA's own (SDL_AUDIODRIVER set inside).
+add_test(NAME platform.alsaQuiet
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/alsa_quiet_test.sh $<TARGET_FILE:vorn>
+                 ${VORN_DATA_DIR})
+set_tests_properties(platform.errorBox platform.portKeys platform.alsaQuiet PROPERTIES
                      TIMEOUT 60
                      SKIP_RETURN_CODE 77
                      ENVIRONMENT "${platform_window_environment}")

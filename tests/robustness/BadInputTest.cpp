@@ -165,62 +165,77 @@ TEST_P(BadInputRun, StopsWithOneClearLineAndDamagesNoFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Game, BadInputRun,
-    ::testing::Values(BadInput{"missing_data_directory",
-                               [](CaseFolder& folder) { fs::remove_all(folder.data()); },
-                               {},
-                               {},
-                               false,
-                               "cannot find vorn_11.dat"},
-                      BadInput{"truncated_strip",
-                               [](CaseFolder& folder) {
-                                   const fs::path strip = folder.data() / "vorn_12.dat";
-                                   std::vector<uint8_t> bytes = readBytes(strip);
-                                   bytes.resize(bytes.size() / 2);
-                                   writeBytes(strip, bytes);
-                               },
-                               {},
-                               {},
-                               false,
-                               "vorn_12.dat: truncated"},
-                      BadInput{"read_only_score_file_in_an_unwritable_save_directory",
-                               [](CaseFolder& folder) {
-                                   fs::permissions(folder.scoreFile(), fs::perms::owner_read |
-                                                                           fs::perms::group_read |
-                                                                           fs::perms::others_read);
-                                   makeReadOnly(folder.saves());
-                               },
-                               {},
-                               {},
-                               true,
-                               "vorn.hsc: cannot open for reading and writing: Permission denied; "
-                               "the rankings cannot be saved in /"},
-                      BadInput{"unwritable_save_directory_without_a_score_file",
-                               [](CaseFolder& folder) {
-                                   fs::remove(folder.scoreFile());
-                                   makeReadOnly(folder.saves());
-                               },
-                               {},
-                               {},
-                               true,
-                               "saves: start vorn from a folder you may write, or give "
-                               "--save-dir DIR"},
-                      BadInput{
-                          "score_file_is_a_directory",
-                          [](CaseFolder& folder) {
-                              fs::remove(folder.scoreFile());
-                              fs::create_directory(folder.scoreFile());
-                              writeBytes(folder.scoreFile() / "kept.txt", {'k', 'e', 'p', 't'});
-                          },
-                          {},
-                          {},
-                          false,
-                          "vorn.hsc: cannot open for reading and writing: Is a directory"},
-                      BadInput{"another_copy_uses_the_score_file",
-                               [](CaseFolder& folder) { folder.startOtherCopy(); },
-                               {},
-                               {},
-                               false,
-                               "another vorn is already using /"}),
+    ::testing::Values(
+        BadInput{"missing_data_directory",
+                 [](CaseFolder& folder) { fs::remove_all(folder.data()); },
+                 {},
+                 {},
+                 false,
+                 "cannot find vorn_11.dat"},
+        BadInput{"truncated_strip",
+                 [](CaseFolder& folder) {
+                     const fs::path strip = folder.data() / "vorn_12.dat";
+                     std::vector<uint8_t> bytes = readBytes(strip);
+                     bytes.resize(bytes.size() / 2);
+                     writeBytes(strip, bytes);
+                 },
+                 {},
+                 {},
+                 false,
+                 "vorn_12.dat: truncated"},
+        BadInput{"read_only_score_file_in_an_unwritable_save_directory",
+                 [](CaseFolder& folder) {
+                     fs::permissions(folder.scoreFile(), fs::perms::owner_read |
+                                                             fs::perms::group_read |
+                                                             fs::perms::others_read);
+                     makeReadOnly(folder.saves());
+                 },
+                 {},
+                 {},
+                 true,
+                 "vorn.hsc: cannot open for reading and writing: Permission denied; "
+                 "the rankings cannot be saved in /"},
+        BadInput{"unwritable_save_directory_without_a_score_file",
+                 [](CaseFolder& folder) {
+                     fs::remove(folder.scoreFile());
+                     makeReadOnly(folder.saves());
+                 },
+                 {},
+                 {},
+                 true,
+                 "saves: start vorn from a folder you may write, or give "
+                 "--save-dir DIR"},
+        BadInput{"score_file_is_a_directory",
+                 [](CaseFolder& folder) {
+                     fs::remove(folder.scoreFile());
+                     fs::create_directory(folder.scoreFile());
+                     writeBytes(folder.scoreFile() / "kept.txt", {'k', 'e', 'p', 't'});
+                 },
+                 {},
+                 {},
+                 false,
+                 "vorn.hsc: cannot open for reading and writing: Is a directory"},
+        BadInput{"missing_script",
+                 [](CaseFolder& folder) { fs::remove(folder.root() / "menu.script"); },
+                 {},
+                 {},
+                 false,
+                 "cannot read the script menu.script"},
+        BadInput{"script_is_a_directory",
+                 [](CaseFolder& folder) {
+                     fs::remove(folder.root() / "menu.script");
+                     fs::create_directory(folder.root() / "menu.script");
+                 },
+                 {},
+                 {},
+                 false,
+                 "cannot read the script menu.script"},
+        BadInput{"another_copy_uses_the_score_file",
+                 [](CaseFolder& folder) { folder.startOtherCopy(); },
+                 {},
+                 {},
+                 false,
+                 "another vorn is already using /"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // Not a bad input: a score file that may be written, in a shared folder that may not, is

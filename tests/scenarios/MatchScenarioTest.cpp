@@ -174,6 +174,66 @@ TEST_F(MatchScenario, ComputersFiveBlinksDarkAndRedUntilAClick) {
     EXPECT_GT(secondsOf("phase Scoring"), secondsOf("phase MatchEnd") + 8.0);
 }
 
+// Input from before Vedez's five is not the player's answer to it: a key typed during the
+// match, or the last move's button still held, leaves the blink running until a key or a
+// click that comes during it, even a press made while the win sound plays.
+struct InputBeforeTheFiveCase {
+    const char* name;
+    std::string duringTheMatch;  // before the last move
+    bool lastMoveHeld;           // the last move's button stays down into the blink
+    int32_t soundSetting;
+    std::string afterTheFive;  // from the match end; it ends with the press that ends the blink
+    double blinkAtLeastSeconds;
+    double blinkAtMostSeconds;
+};
+
+void PrintTo(const InputBeforeTheFiveCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class InputBeforeTheFive : public MatchScenario,
+                           public ::testing::WithParamInterface<InputBeforeTheFiveCase> {};
+
+TEST_P(InputBeforeTheFive, DoesNotEndTheLosingBlink) {
+    const InputBeforeTheFiveCase& c = GetParam();
+    const RehearsedMatch rehearsed = rehearseMatch(matchAt(2), 1, scatteredMove);
+    ASSERT_EQ(rehearsed.ending, MatchEnding::ComputerFive);
+    const BoardCell last = rehearsed.humanMoves.back();
+    HighScoreTable table = soundOffInScriptMonth();
+    table.soundSetting = c.soundSetting;
+    seedTable(table);
+
+    std::string script =
+        humanMoves({rehearsed.humanMoves.begin(), rehearsed.humanMoves.end() - 1}) +
+        c.duringTheMatch + "until HumanInput\nwait 0.4\n";
+    script += c.lastMoveHeld ? "move " + std::to_string(cellCentreX(last.x)) + " " +
+                                   std::to_string(cellCentreY(last.y)) + "\ndown\n"
+                             : pressOn(last);
+    script +=
+        "until MatchEnd\n" + c.afterTheFive + "\nuntil Scoring 5\nup\nuntil NextChoice\nwait 1\n";
+    EXPECT_EQ(runMatch(script, 2), 0) << failure();
+
+    expectSameStonesAs(rehearsed);
+    const double blinkSeconds = secondsOf("phase Scoring") - secondsOf("phase MatchEnd");
+    EXPECT_GT(blinkSeconds, c.blinkAtLeastSeconds) << "the blink ended before the press in it";
+    EXPECT_LT(blinkSeconds, c.blinkAtMostSeconds) << "the press in the blink did not end it";
+}
+
+// With the sound on, the blink reads the mouse only after the two seconds of the win sound.
+INSTANTIATE_TEST_SUITE_P(
+    Blink, InputBeforeTheFive,
+    ::testing::Values(InputBeforeTheFiveCase{"AKeyTypedDuringTheMatch", "key A\nkey SPACE\n", false,
+                                             soundSettingOff, "wait 4\nmove 400 300\ndown", 4.0,
+                                             4.5},
+                      InputBeforeTheFiveCase{"TheLastMoveStillHeld", "", true, soundSettingOff,
+                                             "wait 3\nup\nwait 1\nmove 400 300\ndown", 4.0, 4.5},
+                      InputBeforeTheFiveCase{
+                          "TheLastMoveLetGoAndPressedAgainDuringTheWinSound", "", true,
+                          soundSettingOn, "wait 0.5\nup\nwait 0.5\nmove 400 300\ndown", 1.8, 2.5}),
+    [](const ::testing::TestParamInfo<InputBeforeTheFiveCase>& testCase) {
+        return testCase.param.name;
+    });
+
 TEST_F(MatchScenario, AtLevelThreeTheComputerOpensEveryOtherMatch) {
     const RehearsedMatch rehearsed = rehearseMatch(matchAt(3), 1, scatteredMove);
     ASSERT_EQ(rehearsed.ending, MatchEnding::ComputerFive);

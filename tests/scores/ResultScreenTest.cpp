@@ -151,7 +151,11 @@ TEST_F(ScoresPhaseTest, AcknowledgingAWinTakesTheLeftButtonAloneOrAKey) {
         "key x\n"
         "until NextChoice\n"
         "key SPACE\n");
-    game->table.soundSetting = 1;
+    // The scoring starts with a load: the file as a start-up leaves it, with the sound off.
+    HighScoreTable stored;
+    stored.soundSetting = soundSettingOff;
+    stored.storedMonth = "05";
+    writeHighScoreFile(scoreFile(), stored);
     finishMatchWonByHuman();
     ASSERT_EQ(runScorePhases(Phase::Scoring), 0) << platform->failure();
     // load, save (the counter), then the result screen's save after the acknowledgment:

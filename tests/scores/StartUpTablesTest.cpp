@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -170,20 +173,116 @@ TEST(SaveDir, KeepsTheScoreFileThereAndNotInTheCurrentFolder) {
     EXPECT_FALSE(std::filesystem::exists(folder / "vorn.hsc"));
 }
 
-TEST(SaveDir, AnUnreadableFileThereStopsTheGameWithOneLineNamingIt) {
+// Files on both sides of the load's check: every file a save of the game (or of the DOS
+// original, whose writer may fill a record to its 25 bytes) leaves loads as it always has;
+// anything else is refused with the way out, and left byte for byte as it was.
+struct FileCase {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    bool loads;
+};
+void PrintTo(const FileCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+std::vector<uint8_t> corpusFile(const char* name) {
+    return readBytes(std::filesystem::path(VORN_TEST_SOURCE_DIR) / "../fuzz/corpus/hsc" / name);
+}
+
+std::vector<uint8_t> cutTo(std::vector<uint8_t> bytes, std::size_t size) {
+    bytes.resize(size);
+    return bytes;
+}
+
+std::vector<uint8_t> withByte(std::vector<uint8_t> bytes, std::size_t at, uint8_t value) {
+    bytes.at(at) = value;
+    return bytes;
+}
+
+// Every string at the longest the format holds, each record filled to its end.
+std::vector<uint8_t> longestStringsInWholeRecords() {
+    HighScoreTable table = tableOfAnEarlierRun("12");
+    for (int i = 1; i <= 10; ++i) {
+        table.row(i).name = std::string(hscMaxStringLength, static_cast<char>(0x80 + i));
+        table.row(i).monthName = std::string(hscMaxStringLength, 'z');
+    }
+    return encodeHighScoreTable(table, std::vector<uint8_t>(82 * hscRecordBytes, ' '));
+}
+
+HighScoreTable edited(HighScoreTable table, const std::function<void(HighScoreTable&)>& edit) {
+    edit(table);
+    return table;
+}
+
+std::vector<FileCase> fileCases() {
+    const std::vector<uint8_t> tenPlayers = corpusFile("ten-players.hsc");
+    const std::vector<uint8_t> earlier = encodeHighScoreTable(tableOfAnEarlierRun("01"));
+    // Record 2 holds an empty month; the number that shares it has bytes in its upper half.
+    std::vector<uint8_t> shiftedNumber = corpusFile("first-run.hsc");
+    shiftedNumber.at(hscRecordBytes * 2 + 2) = 5;
+    return {
+        {"NewEmptyFile", {}, true},
+        {"FirstRun", corpusFile("first-run.hsc"), true},
+        {"FewPlayers", corpusFile("few-players.hsc"), true},
+        {"TenPlayers", tenPlayers, true},
+        {"EveryFlagSetSoundOffJanuary", earlier, true},
+        {"LongestStringsInWholeRecords", longestStringsInWholeRecords(), true},
+        {"AKeptTail",
+         encodeHighScoreTable(tableOfAnEarlierRun("07"), std::vector<uint8_t>(3000, 0xAB)), true},
+        {"NegativeScores",
+         encodeHighScoreTable(edited(tableOfAnEarlierRun("05"),
+                                     [](auto& t) {
+                                         t.row(1).bestScore = -5;
+                                         t.row(2).monthScore = INT32_MIN;
+                                     })),
+         true},
+        {"Text", {'h', 'e', 'l', 'l', 'o'}, false},
+        {"CutTo700Bytes", cutTo(tenPlayers, 700), false},
+        {"OneByteShort", cutTo(tenPlayers, tenPlayers.size() - 1), false},
+        {"LongText", std::vector<uint8_t>(3000, 'a'), false},
+        {"Zeros", std::vector<uint8_t>(2029, 0), false},
+        {"SoundSetting3", withByte(earlier, 0, 3), false},
+        {"Month13", encodeHighScoreTable(tableOfAnEarlierRun("13")), false},
+        {"MonthOfLetters", withByte(earlier, hscRecordBytes + 2, 'x'), false},
+        {"CheckFlag2", withByte(earlier, hscRecordBytes * 4, 2), false},
+        {"NumberAfterAnEmptyString", shiftedNumber, false},
+        {"LengthAbove23", withByte(earlier, hscRecordBytes * 2, 40), false},
+    };
+}
+
+class ScoreFileTest : public ::testing::TestWithParam<FileCase> {};
+
+TEST_P(ScoreFileTest, LoadsAsBeforeOrStopsTheGameWithOneLineAndLeavesTheFile) {
+    const FileCase& c = GetParam();
+    std::optional<HighScoreTable> loaded;
+    try {
+        loaded = decodeSavedHighScoreTable(c.bytes);
+    } catch (const HighScoreFormatError&) {
+    }
+    ASSERT_EQ(loaded.has_value(), c.loads);
+    if (c.loads) {
+        EXPECT_EQ(*loaded, decodeHighScoreTable(c.bytes));  // as the load has always read it
+    }
     test::TempDir folder;
-    std::vector<uint8_t> bytes(200, 0);
-    bytes[hscRecordBytes] = 24;  // the month claims 24 characters
-    writeBytes(folder / "vorn.hsc", bytes);
-    const GameRun run = runGameBinary(folder, {"--save-dir", folder.path().string()}, "");
+    writeBytes(folder / "vorn.hsc", c.bytes);
+    const GameRun run = runGameBinary(folder, {"--save-dir", folder.path().string()},
+                                      c.loads ? "date 05-01-2026\nuntil Menu\n" : "");
+    if (c.loads) {
+        EXPECT_EQ(run.exitStatus, 0) << run.errors;
+        return;
+    }
     EXPECT_NE(run.exitStatus, 0);
     EXPECT_THAT(run.errors, ::testing::HasSubstr((folder / "vorn.hsc").string()));
     // The way out, in the same line: what the file is not and how to start afresh.
-    EXPECT_THAT(run.errors, ::testing::HasSubstr("not a vorn score table"));
-    EXPECT_THAT(run.errors, ::testing::HasSubstr("move it away"));
+    EXPECT_THAT(
+        run.errors,
+        ::testing::HasSubstr(": not a vorn score table; move it away to start with an empty one"));
     EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
-    EXPECT_EQ(readBytes(folder / "vorn.hsc"), bytes);  // nothing saved over it
+    EXPECT_EQ(readBytes(folder / "vorn.hsc"), c.bytes);  // nothing saved over it
 }
+
+INSTANTIATE_TEST_SUITE_P(SaveDir, ScoreFileTest, ::testing::ValuesIn(fileCases()),
+                         test::caseName<FileCase>);
 
 // A scripted run must leave the player's own rankings alone, wherever it is started: its
 // date lies in another month, which would clear this month's ranking.

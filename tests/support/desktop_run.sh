@@ -25,6 +25,17 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Skips the test (status 77) unless every program named is installed.
+require_programs() {
+    local missing=()
+    for program in "$@"; do
+        command -v "$program" >/dev/null || missing+=("$program")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "skipped: ${missing[*]} not installed (see .ci/packages.txt)"
+    exit 77
+}
+
 # Waits up to `tenths` tenths of a second for vorn to end; then `status` holds its status.
 wait_for_exit() {
     local tenths="$1"

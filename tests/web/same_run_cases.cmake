@@ -15,6 +15,7 @@ set(same_run_cases
     "f4-board|-|phase BoardScreen,phase Quit|"
     "f4-turns|-|phase MoveShown,phase Quit|"
     "f4-winner|-|phase WinnerShown,phase Quit|"
+    "tiny-wait|-|phase Title,phase Quit|"
     # The FM output of both emulators, recorded as WAV files, must match sample for sample.
     "sound|-|end computerFive|--opl=nuked"
     "sound-mame|-|end computerFive|--opl=mame")

@@ -51,14 +51,14 @@ void drawGrooves(Canvas& canvas) {
     }
 }
 
-// Nine marked crossings divide the board into quarters and sixths, so that a player finds
-// the middle and judges distances at a glance. A crossing lies 14 pixels from the nearest
-// stone centre, so a dot of radius 2.5 stays clear of every stone.
+// Nine marked cells divide the board into quarters and sixths, so that a player finds the
+// middle and judges distances at a glance. The dot sits at the cell's centre, where its
+// stone goes, so a stone placed there covers it whole.
 void drawStarPoints(Canvas& canvas) {
     const Mask dot = Mask::disc(2.5);
     for (const int column : {8, 16, 24}) {
         for (const int row : {6, 12, 18}) {
-            canvas.paint(dot, 20 * column + 1 - 2, 20 * row - 2, groove);
+            canvas.paint(dot, 20 * column - 9 - 2, 20 * row - 10 - 2, groove);
         }
     }
 }

@@ -36,6 +36,9 @@ struct Box {
 // The band of the name row that the menu and the title tune's progress bar overwrite with
 // paper; nothing of the picture may show through there.
 constexpr Box nameRowBand = {216, 208, 415, 223};
+// Text row 16, columns 25 to 55: the game's line on ending the title tune, printed over
+// paper and blanked again when the tune ends.
+constexpr Box tuneHintBand = {192, 240, 439, 255};
 
 // A faint board behind everything: a grey dot where four cells meet.
 void drawPaper(Canvas& canvas) {
@@ -216,10 +219,12 @@ void drawStartField(Canvas& canvas, const FontTable& font) {
 
 // Corner brackets just outside the name row band, so that the typed name and the title
 // tune's progress bar (220..415 x 210..220) sit inside them; the name row itself stays bare
-// paper. Below, what a new player cannot guess: typing counts only once the tune has ended.
+// paper, and so does the band below, where the game prints how to end the tune while it plays.
 void drawNameField(Canvas& canvas, const FontTable& font) {
     constexpr Box field = {nameRowBand.left - 4, 200, nameRowBand.right + 4, 230};
     canvas.fillRect(nameRowBand.left, field.top, nameRowBand.right, field.bottom, paper);
+    canvas.fillRect(tuneHintBand.left, tuneHintBand.top, tuneHintBand.right, tuneHintBand.bottom,
+                    paper);
     for (const int x : {field.left, field.right}) {
         const int inward = x == field.left ? 1 : -1;
         for (const int y : {field.top, field.bottom}) {
@@ -230,8 +235,6 @@ void drawNameField(Canvas& canvas, const FontTable& font) {
     }
     const Mask label = textMask(font, "type your name", {1, false, 0});
     paintCentred(canvas, label, field.centreX(), 180, [](int, int) { return grey; });
-    const Mask hint = textMask(font, "Escape ends the tune, then type", {1, false, 0});
-    paintCentred(canvas, hint, field.centreX(), 240, [](int, int) { return grey; });
 }
 
 // Five red stones in a row among blue ones, on a patch of board.

@@ -7,6 +7,7 @@
 // its status and `vorn_last_error` when it returns.
 #include <emscripten.h>
 
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "game/Phase.h"
 #include "menu/MenuRules.h"
 #include "platform/web/WebPlatform.h"
+#include "scores/HighScoreCodec.h"
 #include "sound/OplChip.h"
 
 namespace vorn {
@@ -91,6 +93,24 @@ EMSCRIPTEN_KEEPALIVE void vorn_render_audio(int16_t* out, int count) {
     if (vorn::runningPlatform && count > 0) {
         vorn::runningPlatform->renderAudio(out, static_cast<std::size_t>(count));
     }
+}
+
+// Why the `size` bytes at `bytes` are not a score table the game would load, or "" when they
+// are one: the check a load makes, for a file the player offers the page. An empty file
+// would load as no rankings at all, so it is refused too.
+EMSCRIPTEN_KEEPALIVE const char* vorn_score_table_fault(const uint8_t* bytes, int size) {
+    static std::string fault;
+    fault.clear();
+    if (size <= 0) {
+        fault = "the file is empty";
+        return fault.c_str();
+    }
+    try {
+        vorn::decodeSavedHighScoreTable({bytes, static_cast<std::size_t>(size)});
+    } catch (const vorn::HighScoreFormatError& error) {
+        fault = error.what();
+    }
+    return fault.c_str();
 }
 
 // Whether a tap at (x, y) on the picture should open the on-screen keyboard.

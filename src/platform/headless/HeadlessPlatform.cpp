@@ -177,12 +177,19 @@ int64_t HeadlessPlatform::skippedRoundsNs(const IdleLoop& idle, int64_t startNs)
     if (const auto moment = nextScriptMomentNs()) {
         rounds = std::min(rounds, (*moment - 1 - startNs) / roundNs);
     }
+    // A run ends at its limit, not a skip beyond it.
+    rounds = std::min(rounds, (secondsToNs(runLimitSeconds) - startNs) / roundNs);
     return std::max<int64_t>(rounds, 0) * roundNs;
 }
 
 // A game that goes on long after its input ended (the script's end, or a quit it was given)
-// would otherwise keep a test or a scripted run busy for ever.
+// would otherwise keep a test or a scripted run busy for ever, and so would a script whose
+// waits add up to more than any run needs.
 void HeadlessPlatform::throwIfHanging() const {
+    if (monotonicNs() > secondsToNs(runLimitSeconds)) {
+        throw ScriptFailure("the run reached " + std::to_string(static_cast<int>(runLimitSeconds)) +
+                            " virtual seconds (a day), the longest a headless run may last");
+    }
     const int64_t limitNs = secondsToNs(hangLimitSeconds);
     const std::string running =
         "the game was still running " + std::to_string(static_cast<int>(hangLimitSeconds)) + " s";

@@ -40,6 +40,9 @@ class HeadlessPlatform : public Platform {
 public:
     // How long the game may go on after the script ended before the run fails.
     static constexpr double hangLimitSeconds = 600.0;
+    // The most virtual time a whole run may take: a day, which no scripted game needs and
+    // which the clock reaches in about a second, where `wait 1e9` would run for hours.
+    static constexpr double runLimitSeconds = 86'400.0;
     // Virtual time every poll costs, as on a machine that busy-polls, so that loops that draw
     // or write between polls still move the clock on.
     static constexpr int64_t busyPollNs = 10'000;

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "platform/CodePage437.h"
@@ -26,8 +26,10 @@ struct Line {
     std::vector<std::string> words;  // the words of `rest`
 };
 
+// The message quotes the script's own words, which may hold any bytes: they are shown
+// escaped, so that the one error line stays one readable line.
 [[noreturn]] void fail(const Line& line, const std::string& message) {
-    throw ScriptError("script line " + std::to_string(line.number) + ": " + message);
+    throw ScriptError("script line " + std::to_string(line.number) + ": " + printableText(message));
 }
 
 std::string trimmed(std::string_view text) {
@@ -127,29 +129,64 @@ ScriptStep step(const Line& line, ScriptStep::Kind kind) {
     return s;
 }
 
+// The number written in `count` decimal digits from `text[first]`, nothing else.
+std::optional<unsigned> digitsAt(std::string_view text, std::size_t first, std::size_t count) {
+    unsigned value = 0;
+    for (std::size_t i = first; i < first + count; ++i) {
+        if (i >= text.size() || text[i] < '0' || text[i] > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + static_cast<unsigned>(text[i] - '0');
+    }
+    return value;
+}
+
+bool isLeapYear(unsigned year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+unsigned daysInMonth(unsigned month, unsigned year) {
+    constexpr unsigned days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && isLeapYear(year) ? 29 : days[month - 1];
+}
+
+// MM-DD-YYYY of a day that exists.
+bool isDate(std::string_view value) {
+    const auto month = digitsAt(value, 0, 2);
+    const auto day = digitsAt(value, 3, 2);
+    const auto year = digitsAt(value, 6, 4);
+    return value.size() == 10 && value[2] == '-' && value[5] == '-' && month && day && year &&
+           *month >= 1 && *month <= 12 && *day >= 1 && *day <= daysInMonth(*month, *year);
+}
+
+// HH:MM:SS.hh of a moment of the day, as seconds since midnight.
+std::optional<double> timeOfDay(std::string_view value) {
+    const auto hours = digitsAt(value, 0, 2);
+    const auto minutes = digitsAt(value, 3, 2);
+    const auto seconds = digitsAt(value, 6, 2);
+    const auto hundredths = digitsAt(value, 9, 2);
+    if (value.size() != 11 || value[2] != ':' || value[5] != ':' || value[8] != '.' || !hours ||
+        !minutes || !seconds || !hundredths || *hours > 23 || *minutes > 59 || *seconds > 59) {
+        return std::nullopt;
+    }
+    return *hours * 3600.0 + *minutes * 60.0 + *seconds + *hundredths / 100.0;
+}
+
 void parseStartSetting(const Line& line, Script& script) {
     expectWords(line, 1, 1, line.command == "date" ? "date MM-DD-YYYY" : "time HH:MM:SS.hh");
     const std::string& value = line.words[0];
     if (line.command == "date") {
-        unsigned month = 0, day = 0, year = 0;
-        char tail = 0;
-        if (value.size() != 10 ||
-            std::sscanf(value.c_str(), "%2u-%2u-%4u%c", &month, &day, &year, &tail) != 3 ||
-            month < 1 || month > 12 || day < 1 || day > 31) {
+        if (!isDate(value)) {
             fail(line, "'" + value + "' is not a date MM-DD-YYYY");
         }
         script.startDate = value;
         return;
     }
-    unsigned hours = 0, minutes = 0, seconds = 0, hundredths = 0;
-    char tail = 0;
-    if (value.size() != 11 ||
-        std::sscanf(value.c_str(), "%2u:%2u:%2u.%2u%c", &hours, &minutes, &seconds, &hundredths,
-                    &tail) != 4 ||
-        hours > 23 || minutes > 59 || seconds > 59) {
+    const std::optional<double> seconds = timeOfDay(value);
+    if (!seconds) {
         fail(line, "'" + value + "' is not a time HH:MM:SS.hh");
     }
-    script.startTimeOfDaySeconds = hours * 3600.0 + minutes * 60.0 + seconds + hundredths / 100.0;
+    script.startTimeOfDaySeconds = *seconds;
 }
 
 void parseUntil(const Line& line, const std::vector<std::string>& knownPhases, Script& script) {

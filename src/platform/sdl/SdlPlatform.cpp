@@ -13,6 +13,7 @@
 #include "platform/CodePage437.h"
 #include "platform/Frame.h"
 #include "platform/LocalTime.h"
+#include "platform/sdl/AlsaMessages.h"
 #include "platform/system/SystemFiles.h"
 
 namespace vorn {
@@ -150,15 +151,61 @@ void refuseDriverDrawingNowhere() {
     }
 }
 
+// The widest line of a message box, in characters.
+constexpr std::size_t boxColumns = 80;
+
+// Appends `word` to the lines in `out`, whose last line holds `lineLength` characters: on
+// that line when it fits, otherwise on new ones, a word wider than a line cut into pieces.
+void appendWord(std::string& out, std::size_t& lineLength, std::string_view word) {
+    if (lineLength > 0 && lineLength + 1 + word.size() <= boxColumns) {
+        out += ' ';
+        ++lineLength;
+    } else if (lineLength > 0) {
+        out += '\n';
+        lineLength = 0;
+    }
+    while (word.size() > boxColumns - lineLength) {
+        // Never inside a UTF-8 character: a piece ends before a continuation byte.
+        std::size_t cut = boxColumns - lineLength;
+        while (cut > 1 && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80) {
+            --cut;
+        }
+        out.append(word.substr(0, cut));
+        out += '\n';
+        word.remove_prefix(cut);
+        lineLength = 0;
+    }
+    out.append(word);
+    lineLength += word.size();
+}
+
+// SDL's message box on X11 draws each line at its full length, however wide the screen, so
+// a long message (a path, the way out) is broken at spaces into lines that fit.
+std::string brokenIntoLines(std::string_view text) {
+    std::string out;
+    std::size_t lineLength = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find_first_of(" \n", start), text.size());
+        appendWord(out, lineLength, text.substr(start, end - start));
+        if (end < text.size() && text[end] == '\n') {
+            out += '\n';
+            lineLength = 0;
+        }
+        start = end + 1;
+    }
+    return out;
+}
+
 }  // namespace
 
 bool showErrorBox(const std::string& message) {
     // Works with or without SDL initialised, so also for errors before the window opened.
     // A display server that is busy starting up can refuse the first connection; one more
     // try a moment later keeps the player from losing the message.
-    const auto show = [&message] {
-        return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "vorn", message.c_str(), nullptr) ==
-               0;
+    const std::string lines = brokenIntoLines(message);
+    const auto show = [&lines] {
+        return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "vorn", lines.c_str(), nullptr) == 0;
     };
     if (show()) {
         return true;
@@ -432,6 +479,9 @@ void SdlPlatform::openAudio(int sampleRateHz) {
         sdl_->audioDevice = 0;
         delete sdl_->audioLink;
         sdl_->audioLink = nullptr;
+    }
+    if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
+        quietAlsaMessages();
     }
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::cerr << "vorn: no audio (" << SDL_GetError() << "); playing on without sound\n";

@@ -90,8 +90,9 @@ bool renameOver(const std::filesystem::path& from, const std::filesystem::path& 
 void removeFileIfPresent(const std::filesystem::path& path);
 
 // Makes the entries of `folder` durable (a rename in it survives a crash), where the
-// system needs that asked for separately; a file system that cannot is no failure.
-void flushFolder(const std::filesystem::path& folder);
+// system needs that asked for separately; a file system that cannot is no failure. False,
+// with errno EIO, when the storage reports an I/O error: it refused what changed there.
+bool flushFolder(const std::filesystem::path& folder);
 
 // The absolute path of `path` with every symbolic link followed and, where names are
 // case-blind, in the case the disk holds. Empty when it does not exist.

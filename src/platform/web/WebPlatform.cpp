@@ -42,6 +42,9 @@ EM_JS(void, vornJsNotePhase, (const char* name), {
 EM_JS(void, vornJsDownload, (const char* path, const char* name, const char* type), {
     Module.vornPage.download(UTF8ToString(path), UTF8ToString(name), UTF8ToString(type));
 });
+EM_JS(int, vornJsNextScreenshotNumber, (), {
+    return Module.vornScreenshots.nextNumber();
+});
 // clang-format on
 
 namespace vorn {
@@ -206,7 +209,9 @@ void WebPlatform::handleKey(const std::string& name, bool repeat) {
 void WebPlatform::downloadScreenshot() {
     std::error_code ignored;
     std::filesystem::create_directories(screenshotDir, ignored);
-    const ScreenshotResult result = saveNumberedScreenshot(screen(), screenshotDir);
+    // The numbers go on from the screenshots this page offered before a reload.
+    const ScreenshotResult result =
+        saveNumberedScreenshot(screen(), screenshotDir, vornJsNextScreenshotNumber());
     if (!result.fault.empty()) {
         std::cerr << "vorn: no screenshot: " << result.fault << "\n";
         return;

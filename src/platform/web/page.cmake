@@ -7,16 +7,25 @@ set_target_properties(vorn-page PROPERTIES OUTPUT_NAME vorn
                       RUNTIME_OUTPUT_DIRECTORY ${VORN_WEB_PAGE_DIR})
 # Asyncify lets the game's blocking loops give the browser its turn at every idle poll
 # (and lets an fsync wait for IndexedDB). The strips are packed into vorn.data and
-# preloaded; vorn.hsc lives in IndexedDB through IDBFS. The page's script joins vorn.js.
+# preloaded; vorn.hsc lives in IndexedDB (vorn-storage.js). The page's scripts join vorn.js.
 target_link_options(vorn-page PRIVATE
     -sENVIRONMENT=web -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
-    -sINVOKE_RUN=0 --no-entry -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
+    -sINVOKE_RUN=0 --no-entry -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1
     "-sEXPORTED_RUNTIME_METHODS=[ccall,UTF8ToString,FS]"
     "-sEXPORTED_FUNCTIONS=[_malloc,_free]"
-    --pre-js ${web_dir}/page/vorn-page.js
     --preload-file ${VORN_DATA_DIR}@/data)
-set_property(TARGET vorn-page APPEND PROPERTY LINK_DEPENDS ${web_dir}/page/vorn-page.js
-             ${host_outputs})
+# Each concern of the page has a script of its own, joined to vorn.js ahead of the game in
+# this order; vorn-page.js, last, puts them together.
+set(page_scripts vorn-failures.js vorn-storage.js vorn-tabs.js vorn-screen.js vorn-mouse.js
+                 vorn-touch.js vorn-keys.js vorn-page.js)
+list(TRANSFORM page_scripts PREPEND ${web_dir}/page/)
+foreach(script ${page_scripts})
+    target_link_options(vorn-page PRIVATE "SHELL:--pre-js ${script}")
+endforeach()
+# The page's own fsync, in place of emscripten's (see the file).
+target_link_options(vorn-page PRIVATE "SHELL:--js-library ${web_dir}/page/vorn-sync-lib.js")
+set_property(TARGET vorn-page APPEND PROPERTY LINK_DEPENDS ${page_scripts}
+             ${web_dir}/page/vorn-sync-lib.js ${host_outputs})
 
 # The page's footer names the version.
 configure_file(${web_dir}/page/index.html ${CMAKE_CURRENT_BINARY_DIR}/page/index.html @ONLY)

@@ -65,7 +65,7 @@ bool SystemFile::flushToDisk() {
 }
 
 bool SystemFile::close() {
-    return ::close(std::exchange(descriptor_, -1)) == 0;
+    return isOpen() && ::close(std::exchange(descriptor_, -1)) == 0;
 }
 
 unsigned SystemFile::linkCount() const {
@@ -117,12 +117,17 @@ void removeFileIfPresent(const std::filesystem::path& path) {
     ::unlink(path.c_str());
 }
 
-void flushFolder(const std::filesystem::path& folder) {
+bool flushFolder(const std::filesystem::path& folder) {
     const int descriptor = openRetrying(folder, O_RDONLY | O_DIRECTORY);
-    if (descriptor >= 0) {
-        ::fsync(descriptor);
-        ::close(descriptor);
+    if (descriptor < 0) {
+        return true;
     }
+    const bool refused = ::fsync(descriptor) != 0 && errno == EIO;
+    ::close(descriptor);
+    if (refused) {
+        errno = EIO;
+    }
+    return !refused;
 }
 
 std::filesystem::path realPathOf(const std::filesystem::path& path) {

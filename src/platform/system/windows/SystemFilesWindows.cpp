@@ -132,8 +132,9 @@ bool SystemFile::flushToDisk() {
     return _commit(descriptor_) == 0;
 }
 
+// Never with -1: the C runtime may treat a bad descriptor as a fault that ends the program.
 bool SystemFile::close() {
-    return _close(std::exchange(descriptor_, -1)) == 0;
+    return isOpen() && _close(std::exchange(descriptor_, -1)) == 0;
 }
 
 unsigned SystemFile::linkCount() const {
@@ -189,7 +190,9 @@ void removeFileIfPresent(const std::filesystem::path& path) {
 }
 
 // The rename was written through; a folder's entries need no flush of their own.
-void flushFolder(const std::filesystem::path&) {}
+bool flushFolder(const std::filesystem::path&) {
+    return true;
+}
 
 std::filesystem::path realPathOf(const std::filesystem::path& path) {
     // Opening for no access at all reads nothing; the flag lets a folder be opened too.

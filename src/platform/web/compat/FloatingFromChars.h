@@ -32,7 +32,10 @@ inline from_chars_result from_chars(const char* first, const char* last, double&
     if (used == 0) {
         return {first, errc::invalid_argument};
     }
-    if (errno == ERANGE) {
+    // strtod reports ERANGE for a result below the normal range too; a subnormal number is
+    // still the value written (as the library's own from_chars takes it), and only an
+    // overflow or an underflow to zero is out of range.
+    if (errno == ERANGE && (parsed == 0.0 || std::isinf(parsed))) {
         return {first + used, errc::result_out_of_range};
     }
     value = parsed;

@@ -2,15 +2,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 //
 // Built into vorn.js ahead of the compiled game (--pre-js), so it shares the module's scope
-// (FS, IDBFS, the heap). The game reaches it as `Module.vornPage`; the page calls the game's
+// (FS, the heap). The game reaches it as `Module.vornPage`; the page calls the game's
 // exports `_vorn_play`, `_vorn_render_audio` and friends.
 'use strict';
 
 (function () {
-  const screenWidth = 640;
-  const screenHeight = 480;
-  const saveDir = '/save';
-  const savePath = saveDir + '/vorn.hsc';
   // About 10 ms at the FM chip's rate; the browser plays it through two such buffers.
   const audioBufferSamples = 512;
   // A running audio stream costs the browser a few per cent of a core even when silent, so
@@ -20,8 +16,6 @@
   const silentSpread = 4;
 
   const canvas = document.getElementById('screen');
-  const context2d = canvas.getContext('2d', { alpha: false });
-  const image = context2d.createImageData(screenWidth, screenHeight);
   const overlay = document.getElementById('overlay');
   const keyboard = document.getElementById('keyboard');
 
@@ -29,7 +23,7 @@
   let events = [];
   let wakeUp = null;
   let audio = null;  // { context, processor, buffer, silentMs, suspended }
-  const status = { lock: null, storage: null, runtime: false };
+  const status = { lock: null, storage: null, runtime: false };  // lock: 'free' or 'taken'
   // Figures for the tests and the bench: when the run started and first sounded, how far
   // behind the clock each audio buffer plays.
   const figures = { playStartMs: null, firstSoundMs: null, audioLagMs: [] };
@@ -49,37 +43,33 @@
     }
   }
 
-  function showError(message) {
-    console.warn('vorn: ' + message);
+  // A message shown already is not logged again.
+  function showError(message, log = console.warn) {
     running = false;
+    if (overlay.className === 'error' && overlay.textContent === message && !overlay.hidden) {
+      return;
+    }
+    log('vorn: ' + message);
     showOverlay(message, 'error', null);
   }
   Module.vornShowError = showError;
 
-  window.addEventListener('error', (event) => showError(String(event.message)));
-  window.addEventListener('unhandledrejection', (event) => showError(String(event.reason)));
+  // Reported here once, as an error, and not again by the browser; after an abort the
+  // exception it throws says nothing new.
+  let aborted = false;
+  function showUncaught(event, what) {
+    event.preventDefault();
+    if (!aborted) {
+      showError(Module.vornFailure.plainFailure(String(what)), console.error);
+    }
+  }
+  window.addEventListener('error', (event) => showUncaught(event, event.message));
+  window.addEventListener('unhandledrejection', (event) => showUncaught(event, event.reason));
   Module.printErr = (text) => console.warn(text);
-  Module.onAbort = (what) => showError('the game stopped: ' + what);
-
-  // --- Drawing -------------------------------------------------------------------------
-  function present(rgba) {
-    image.data.set(rgba);
-    context2d.putImageData(image, 0, 0);
-  }
-
-  // The largest whole number of device pixels per screen pixel that fits, centred; below
-  // one, the largest size that fits, smoothed.
-  function fitCanvas() {
-    const ratio = window.devicePixelRatio || 1;
-    const room = document.getElementById('stage').getBoundingClientRect();
-    const fits = Math.min(room.width * ratio / screenWidth, room.height * ratio / screenHeight);
-    const scale = fits >= 1 ? Math.floor(fits) : fits;
-    canvas.style.width = (screenWidth * scale / ratio) + 'px';
-    canvas.style.height = (screenHeight * scale / ratio) + 'px';
-    canvas.style.imageRendering = fits >= 1 ? 'pixelated' : 'auto';
-  }
-  window.addEventListener('resize', fitCanvas);
-  fitCanvas();
+  Module.onAbort = (what) => {
+    showError('the game stopped: ' + what);
+    aborted = true;
+  };
 
   // --- Input: queued for the game, which takes it at its next poll -----------------------
   function push(event) {
@@ -95,96 +85,26 @@
     }
   }
 
-  function screenPoint(clientX, clientY) {
-    const box = canvas.getBoundingClientRect();
-    return {
-      x: Math.floor((clientX - box.left) * screenWidth / box.width),
-      y: Math.floor((clientY - box.top) * screenHeight / box.height),
-    };
-  }
-
-  function pushMove(clientX, clientY) {
-    const point = screenPoint(clientX, clientY);
-    push({ kind: 3, a: point.x, b: point.y });
-    return point;
-  }
-
-  const buttonBits = [1, 4, 2];  // DOM buttons 0 left, 1 middle, 2 right
-  canvas.addEventListener('mousemove', (event) => pushMove(event.clientX, event.clientY));
-  canvas.addEventListener('mousedown', (event) => {
-    event.preventDefault();
-    canvas.focus();
-    pushMove(event.clientX, event.clientY);
-    push({ kind: 4, a: buttonBits[event.button] || 0, b: 1 });
-  });
-  window.addEventListener('mouseup', (event) => {
-    pushMove(event.clientX, event.clientY);
-    push({ kind: 4, a: buttonBits[event.button] || 0, b: 0 });
-  });
-  canvas.addEventListener('contextmenu', (event) => event.preventDefault());
-
-  // A tap is a left click where the finger touched.
-  canvas.addEventListener('touchstart', (event) => {
-    event.preventDefault();
-    const touch = event.changedTouches[0];
-    pushMove(touch.clientX, touch.clientY);
-    push({ kind: 4, a: 1, b: 1 });
-  }, { passive: false });
-  canvas.addEventListener('touchend', (event) => {
-    event.preventDefault();
-    const touch = event.changedTouches[0];
-    const point = pushMove(touch.clientX, touch.clientY);
-    push({ kind: 4, a: 1, b: 0 });
-    if (running && Module._vorn_opens_keyboard(point.x, point.y)) {
-      keyboard.focus();
-    } else {
-      keyboard.blur();
-    }
-  }, { passive: false });
-
-  // The desktop's keys: printable characters as text, the named keys of the game's table.
-  const namedKeys = new Set([
-    'Enter', 'Backspace', 'Escape', 'Tab', 'F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8',
-    'F9', 'F10', 'F11', 'F12', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Home',
-    'End', 'PageUp', 'PageDown', 'Insert', 'Delete',
-  ]);
-  function isText(event) {
-    const shortcut = event.ctrlKey || event.metaKey || event.altKey;
-    return [...event.key].length === 1 && (!shortcut || event.getModifierState('AltGraph'));
-  }
-  window.addEventListener('keydown', (event) => {
-    if (!running) {
-      return;
-    }
-    if (event.key === 'Enter' && event.altKey) {
-      event.preventDefault();
-      toggleFullscreen();
-      return;
-    }
-    if (namedKeys.has(event.key) || isText(event)) {
-      event.preventDefault();
-      push({ kind: 1, a: event.repeat ? 1 : 0, text: event.key });
-    }
-  });
-  // On-screen keyboards often send no usable key events, only the text they insert.
-  keyboard.addEventListener('input', () => {
-    if (keyboard.value) {
-      push({ kind: 2, text: keyboard.value });
-      keyboard.value = '';
-    }
-  });
-
-  function toggleFullscreen() {
-    if (document.fullscreenElement) {
-      document.exitFullscreen();
-    } else if (document.documentElement.requestFullscreen) {
-      document.documentElement.requestFullscreen();
-    }
-  }
+  // The picture, the mouse, touch and the keys have scripts of their own (vorn-screen.js,
+  // vorn-mouse.js, vorn-touch.js, vorn-keys.js), built in ahead of this one.
+  const phaseListeners = [];
+  const screen = Module.vornParts.screen(canvas, document.getElementById('stage'));
+  const input = {
+    canvas,
+    keyboard,
+    screen,
+    push,
+    isRunning: () => running,
+    phase: () => Module.vornPhases[Module.vornPhases.length - 1],
+    onPhase: (listener) => phaseListeners.push(listener),
+  };
+  Module.vornParts.mouse(input);
+  Module.vornParts.touch(input);
+  Module.vornParts.keys(input);
 
   // --- What the game calls -------------------------------------------------------------
   Module.vornPage = {
-    present,
+    present: screen.present,
     takeEvent: () => events.shift(),
     // Resolves after `ms`, or at once when an event arrives.
     wait: (ms) => new Promise((resolve) => {
@@ -205,10 +125,15 @@
     notePhase: (name) => {
       Module.vornPhases.push(name);
       wakeAudio();
+      phaseListeners.forEach((listener) => listener(name));
     },
     startAudio,
     outputLatencyMs: () => (audio && audio.context.outputLatency || 0) * 1000,
-    download: (path, name, type) => offerDownload(FS.readFile(path), name, type),
+    download: (path, name, type) => {
+      offerDownload(FS.readFile(path), name, type);
+      Module.vornScreenshots.noteOffered(name);
+    },
+    offerDownload,
   };
 
   // --- Audio ---------------------------------------------------------------------------
@@ -316,11 +241,9 @@
   // The strips' package adds its own step to preRun before this one.
   Module.preRun = Module.preRun || [];
   Module.preRun.push(() => {
-    FS.mkdir(saveDir);
-    FS.mount(IDBFS, {}, saveDir);
     addRunDependency('vorn-storage');
-    FS.syncfs(true, (error) => {
-      status.storage = error ? 'cannot read vorn.hsc from the browser storage: ' + error : 'ok';
+    Module.vornStorage.start().then((fault) => {
+      status.storage = fault || 'ok';
       removeRunDependency('vorn-storage');
       offerStart();
     });
@@ -330,61 +253,33 @@
     offerStart();
   };
 
-  document.getElementById('download-hsc').addEventListener('click', (event) => {
-    event.preventDefault();
-    if (!status.runtime || !FS.analyzePath(savePath).exists) {
-      showError('there is no vorn.hsc yet: play a match first');
-      return;
-    }
-    offerDownload(FS.readFile(savePath), 'vorn.hsc', 'application/octet-stream');
-  });
-  // A file from the desktop game replaces the stored one; the page starts afresh with it.
-  document.getElementById('load-hsc').addEventListener('change', async (event) => {
-    const file = event.target.files[0];
-    if (!file || !status.runtime || status.lock !== 'held') {
-      return;
-    }
-    running = false;
-    FS.writeFile(savePath, new Uint8Array(await file.arrayBuffer()));
-    FS.syncfs(false, (error) => {
-      if (error) {
-        showError('cannot write vorn.hsc to the browser storage: ' + error);
-        return;
-      }
-      location.reload();
-    });
-  });
-
-  // --- One open copy: like two desktop copies in one folder, two tabs would overwrite
-  // each other's results, so the second one says so and does not start.
-  const alreadyOpen = 'vorn is already open in another tab';
-  function holdTheLock() {
-    if (navigator.locks) {
-      navigator.locks.request('vorn-save', { ifAvailable: true }, (lock) => {
-        status.lock = lock ? 'held' : 'taken';
+  // --- One game at a time (vorn-tabs.js): a tab that finds another one playing waits
+  // for it to end.
+  const alreadyOpen = 'vorn is already open in another tab: this tab goes on once the ' +
+                      'game there has ended';
+  async function watchTheLock() {
+    Module.vornTabs.start();
+    status.lock = (await Module.vornTabs.isTaken()) ? 'taken' : 'free';
+    offerStart();
+    if (status.lock === 'taken') {
+      Module.vornTabs.waitForFree(() => {
+        status.lock = 'free';
         offerStart();
-        // Held for the life of the tab.
-        return lock ? new Promise(() => {}) : null;
       });
+    }
+  }
+
+  // A click on the start or play-again screen: the game starts now, or as soon as the game
+  // of another tab has ended.
+  async function startWhenFree() {
+    overlay.onclick = null;  // one click, one start
+    overlay.disabled = true;
+    if (await Module.vornTabs.take()) {
+      play();
       return;
     }
-    // Without Web Locks: ask the other tabs, and answer the later ones.
-    const channel = new BroadcastChannel('vorn-save');
-    channel.onmessage = (message) => {
-      if (message.data === 'anyone?' && status.lock === 'held') {
-        channel.postMessage('here');
-      } else if (message.data === 'here' && status.lock === null) {
-        status.lock = 'taken';
-        offerStart();
-      }
-    };
-    channel.postMessage('anyone?');
-    setTimeout(() => {
-      if (status.lock === null) {
-        status.lock = 'held';
-        offerStart();
-      }
-    }, 300);
+    showError(alreadyOpen);
+    Module.vornTabs.waitForFree(startWhenFree);
   }
 
   // --- The start screen and the runs ---------------------------------------------------
@@ -397,32 +292,45 @@
       showError(status.storage);
       return;
     }
-    if (status.lock !== 'held' || status.storage !== 'ok' || !status.runtime) {
+    if (status.lock !== 'free' || status.storage !== 'ok' || !status.runtime) {
       return;
     }
     showOverlay('Click to play', 'start', () => {
       openAudio();
-      play();
+      startWhenFree();
     });
   }
 
+  // One run with the lock held: the rankings as the storage holds them now, since another
+  // tab may have played since this one loaded them.
   async function play() {
+    try {
+      await Module.vornStorage.load();
+    } catch (error) {
+      Module.vornTabs.release();
+      showError('cannot read vorn.hsc from the browser storage: ' + error);
+      return;
+    }
     overlay.hidden = true;
     canvas.focus();
     events = [];
     running = true;
     figures.playStartMs = performance.now();
+    Module.vornStorage.clearFault();
     const exitStatus = await ccall('vorn_play', 'number', [], [], { async: true });
     running = false;
+    Module.vornTabs.release();
     keyboard.blur();
     if (exitStatus !== 0) {
-      showError(UTF8ToString(Module._vorn_last_error()) ||
-                'the game ended with status ' + exitStatus);
+      const refused = Module.vornStorage.lastFault();
+      showError((UTF8ToString(Module._vorn_last_error()) ||
+                 'the game ended with status ' + exitStatus) +
+                (refused ? ' (the browser storage refused it: ' + refused + ')' : ''));
       return;
     }
-    showOverlay('Play again', 'again', play);
+    showOverlay('Play again', 'again', startWhenFree);
   }
 
   showOverlay('Loading…', 'loading', null);
-  holdTheLock();
+  watchTheLock();
 })();

@@ -57,13 +57,11 @@ set(node_picture_files)
 foreach(n 11 12 13 14 21 22 23 24 31 32 33 34)
     list(APPEND node_picture_files ${CMAKE_BINARY_DIR}/data/vorn_${n}.dat)
 endforeach()
-set(host_picture_files ${host_outputs})
-list(FILTER host_picture_files INCLUDE REGEX "\\.dat$")
 add_custom_command(
     OUTPUT ${node_picture_files}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/data
-    COMMAND ${CMAKE_COMMAND} -E copy ${host_picture_files} ${CMAKE_BINARY_DIR}/data
-    DEPENDS vorn_host_outputs ${host_picture_files}
+    COMMAND ${CMAKE_COMMAND} -E copy ${VORN_HOST_STRIPS} ${CMAKE_BINARY_DIR}/data
+    DEPENDS vorn_host_outputs ${VORN_HOST_STRIPS}
     COMMENT "Putting the picture strips beside the node runner")
 add_custom_target(vorn_node_pictures ALL DEPENDS ${node_picture_files})
 add_dependencies(vorn-node vorn_node_pictures)

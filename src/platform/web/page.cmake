@@ -25,7 +25,7 @@ endforeach()
 # The page's own fsync, in place of emscripten's (see the file).
 target_link_options(vorn-page PRIVATE "SHELL:--js-library ${web_dir}/page/vorn-sync-lib.js")
 set_property(TARGET vorn-page APPEND PROPERTY LINK_DEPENDS ${page_scripts}
-             ${web_dir}/page/vorn-sync-lib.js ${host_outputs})
+             ${web_dir}/page/vorn-sync-lib.js ${VORN_HOST_STRIPS})
 
 # The page's footer names the version.
 configure_file(${web_dir}/page/index.html ${CMAKE_CURRENT_BINARY_DIR}/page/index.html @ONLY)

@@ -28,4 +28,8 @@ for file in index.html vorn.js vorn.wasm vorn.data icon.png; do
 done
 unzip -p "$zip" "vorn-$version-web/index.html" | grep -q "vorn $version" ||
     die "the page's footer does not name vorn $version"
+# The same commit gives the same zip in any folder: no build path is written into the page.
+if unzip -p "$zip" | grep -qaF "$vorn_root"; then
+    die "the page names the build folder $vorn_root, so another folder would build other bytes"
+fi
 echo "==> $(basename "$zip"): $(stat -c %s "$zip") bytes"

@@ -30,6 +30,7 @@ set_property(TARGET vorn-page APPEND PROPERTY LINK_DEPENDS ${page_scripts}
 # The page's footer names the version.
 configure_file(${web_dir}/page/index.html ${CMAKE_CURRENT_BINARY_DIR}/page/index.html @ONLY)
 add_custom_command(TARGET vorn-page POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${VORN_WEB_PAGE_DIR} -P ${web_dir}/same_page_script.cmake
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_CURRENT_BINARY_DIR}/page/index.html
             ${VORN_WEB_PAGE_DIR}/index.html
     COMMAND ${CMAKE_COMMAND} -E copy_if_different

@@ -110,6 +110,7 @@ std::string tileSvg(const Tile& tile) {
     return svg.str();
 }
 
+// The low `byteCount` (1 to 4) bytes of `value`, lowest first, as the icon format stores them.
 void appendLittleEndian(std::string& bytes, uint32_t value, int byteCount) {
     for (int i = 0; i < byteCount; ++i) {
         bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFFu));
@@ -129,7 +130,7 @@ std::string iconImage(const std::vector<uint32_t>& argb, int size) {
     appendLittleEndian(image, 32, 2);        // bits per pixel
     appendLittleEndian(image, 0, 4);         // no compression
     appendLittleEndian(image, side * side * 4 + maskRowBytes * side, 4);
-    appendLittleEndian(image, 0, 16);  // resolution and palette: unused
+    image.append(16, '\0');  // resolution and palette: unused
     for (int y = size - 1; y >= 0; --y) {
         for (int x = 0; x < size; ++x) {
             const uint32_t pixel = argb[static_cast<std::size_t>(y * size + x)];

@@ -482,11 +482,11 @@ void SdlPlatform::openAudio(int sampleRateHz) {
     }
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
         quietAlsaMessages();
-    }
-    if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::cerr << "vorn: no audio (" << SDL_GetError() << "); playing on without sound\n";
-        audioUnavailable_ = true;
-        return;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            std::cerr << "vorn: no audio (" << SDL_GetError() << "); playing on without sound\n";
+            audioUnavailable_ = true;
+            return;
+        }
     }
     SDL_AudioSpec wanted{};
     wanted.freq = sampleRateHz;

@@ -34,13 +34,13 @@ Json cellJson(const CandidateEntry& entry) {
 
 const char* endName(ComputerMoveResult result, const MatchState& match) {
     switch (result) {
-        case ComputerMoveResult::HumanFiveEvaluation:
+        case ComputerMoveResult::humanFiveEvaluation:
             return "humanFiveEvaluation";
-        case ComputerMoveResult::HumanFiveScan:
+        case ComputerMoveResult::humanFiveScan:
             return "humanFiveScan";
-        case ComputerMoveResult::StonePlaced:
+        case ComputerMoveResult::stonePlaced:
             return match.computerWon ? "computerFive" : "none";
-        case ComputerMoveResult::NoEmptyCell:
+        case ComputerMoveResult::noEmptyCell:
             break;
     }
     return "none";
@@ -70,7 +70,7 @@ Json reportJson(const Position& position, const MoveReport& report, ComputerMove
     out["candidates"] = candidates;
     out["shortList"] = shortList;
     out["bestIndex"] = opponent.bestIndex;
-    out["move"] = result == ComputerMoveResult::StonePlaced
+    out["move"] = result == ComputerMoveResult::stonePlaced
                       ? Json{{"x", match.lastX}, {"y", match.lastY}}
                       : Json(nullptr);
     out["end"] = endName(result, match);

@@ -86,7 +86,7 @@ Phase readHumanMove(Game& game) {
     }
     game.platform.mouseHide();
     placeHumanStone(game, cell);
-    return Phase::ComputerTurn;
+    return Phase::computerTurn;
 }
 
 }  // namespace vorn

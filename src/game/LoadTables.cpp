@@ -58,7 +58,7 @@ Phase loadAndResetTables(Game& game) {
     }
     resetMonthlyRankingIfNewMonth(game);
     saveHighScoreTable(game);
-    return Phase::Title;
+    return Phase::title;
 }
 
 }  // namespace vorn

@@ -22,15 +22,15 @@ void drawBox(Screen& screen, int left, int top, int right, int bottom) {
 
 std::string_view endingName(MatchEnding ending) {
     switch (ending) {
-        case MatchEnding::None:
+        case MatchEnding::none:
             return "none";
-        case MatchEnding::ComputerFive:
+        case MatchEnding::computerFive:
             return "computerFive";
-        case MatchEnding::HumanFiveEvaluation:
+        case MatchEnding::humanFiveEvaluation:
             return "humanFiveEvaluation";
-        case MatchEnding::HumanFiveScan:
+        case MatchEnding::humanFiveScan:
             return "humanFiveScan";
-        case MatchEnding::Draw:
+        case MatchEnding::draw:
             return "draw";
     }
     return "none";
@@ -40,7 +40,7 @@ Phase showWinner(Game& game) {
     Screen& screen = game.platform.screen();
     drawBox(screen, 24, 20, 285, 60);
     screen.printAt(3, 6, "winner is: " + game.progress.winnerName.substr(0, winnerNameShown));
-    return Phase::MatchEnd;
+    return Phase::matchEnd;
 }
 
 // The full scan found the human's five, which the evaluation had missed.
@@ -50,8 +50,8 @@ Phase showLostMessage(Game& game) {
     screen.printAt(3, 5, "well, not one of my best days...");
     game.match.humanWon = true;
     game.match.computerWinFound = false;
-    noteEnding(game, MatchEnding::HumanFiveScan);
-    return Phase::MatchEnd;
+    noteEnding(game, MatchEnding::humanFiveScan);
+    return Phase::matchEnd;
 }
 
 // A full board is scored as a win for the human. Written straight over the board, no box.
@@ -59,8 +59,8 @@ Phase announceDraw(Game& game) {
     game.platform.screen().printAt(3, 3, "I never thought this would happen...");
     game.match.computerWinFound = false;
     game.match.humanWon = true;
-    noteEnding(game, MatchEnding::Draw);
-    return Phase::MatchEnd;
+    noteEnding(game, MatchEnding::draw);
+    return Phase::matchEnd;
 }
 
 Phase endMatch(Game& game) {
@@ -70,7 +70,7 @@ Phase endMatch(Game& game) {
     if (game.match.computerWon) {
         blinkWinningLine(game);
     }
-    return Phase::Scoring;
+    return Phase::scoring;
 }
 
 }  // namespace vorn

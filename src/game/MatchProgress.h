@@ -13,7 +13,7 @@
 namespace vorn {
 
 // How a match ended, as the trace reports it ("end HOW").
-enum class MatchEnding { None, ComputerFive, HumanFiveEvaluation, HumanFiveScan, Draw };
+enum class MatchEnding { none, computerFive, humanFiveEvaluation, humanFiveScan, draw };
 
 // The trace word of an ending: "computerFive", "humanFiveEvaluation", "humanFiveScan", "draw".
 std::string_view endingName(MatchEnding ending);
@@ -29,7 +29,7 @@ struct MatchProgress {
     // four only when no five could be found around it, and then only that stone blinks.
     std::array<BoardCell, 4> blinkList{};
     int32_t blinkLength = 0;
-    MatchEnding ending = MatchEnding::None;
+    MatchEnding ending = MatchEnding::none;
 };
 
 }  // namespace vorn

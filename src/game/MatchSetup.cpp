@@ -30,9 +30,9 @@ Phase startMatch(Game& game) {
     match.searchMaxY = 0;
     match.computerWinFound = false;
     match.humanWon = false;
-    game.progress.ending = MatchEnding::None;
+    game.progress.ending = MatchEnding::none;
     game.board.clear();
-    return Phase::BoardScreen;
+    return Phase::boardScreen;
 }
 
 Phase openMatch(Game& game) {
@@ -52,14 +52,14 @@ Phase openMatch(Game& game) {
     } else {
         match.computerStarts = false;
     }
-    return Phase::TurnStart;
+    return Phase::turnStart;
 }
 
 Phase startTurn(Game& game) {
     game.opponent.startTurn();
     game.match.computerWon = false;
     ++game.match.turnNumber;
-    return game.match.turnNumber > lastTurnOfFullBoard ? Phase::Draw : Phase::HumanInput;
+    return game.match.turnNumber > lastTurnOfFullBoard ? Phase::draw : Phase::humanInput;
 }
 
 }  // namespace vorn

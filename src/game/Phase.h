@@ -12,27 +12,27 @@ struct Game;
 // Each phase is a function that does its work and returns the next phase. `End` is not a
 // phase of its own: it means the program has finished (`Game::exitCode` says how).
 enum class Phase {
-    Start,
-    LoadTables,
-    Title,
-    Menu,
-    MatchSetup,
-    BoardScreen,
-    Opening,
-    TurnStart,
-    HumanInput,
-    ComputerTurn,
-    MoveShown,
-    WinnerShown,
-    LostMessage,
-    Draw,
-    MatchEnd,
-    Scoring,
-    ResultScreen,
-    ResultTable,
-    NextChoice,
-    Quit,
-    End,
+    start,
+    loadTables,
+    title,
+    menu,
+    matchSetup,
+    boardScreen,
+    opening,
+    turnStart,
+    humanInput,
+    computerTurn,
+    moveShown,
+    winnerShown,
+    lostMessage,
+    draw,
+    matchEnd,
+    scoring,
+    resultScreen,
+    resultTable,
+    nextChoice,
+    quit,
+    end,
 };
 
 std::string_view phaseName(Phase phase);
@@ -42,7 +42,7 @@ Phase runPhase(Game& game, Phase phase);
 
 // Runs phases from `first` until the program ends; F4 at any moment leads to Quit. Returns
 // the exit status.
-int runPhaseLoop(Game& game, Phase first = Phase::Start);
+int runPhaseLoop(Game& game, Phase first = Phase::start);
 
 // Runs phases as the loop does, from `first` until the next phase is one that `stopBefore`
 // accepts or the program ends, and returns that phase without running it. For tests and

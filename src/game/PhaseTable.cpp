@@ -27,62 +27,62 @@ std::string_view phaseName(Phase phase) {
 
 Phase runPhase(Game& game, Phase phase) {
     switch (phase) {
-        case Phase::Start:
+        case Phase::start:
             return startProgram(game);
-        case Phase::LoadTables:
+        case Phase::loadTables:
             return loadAndResetTables(game);
-        case Phase::Title:
+        case Phase::title:
             showPicture(game, Picture::titlePicture);
-            return Phase::Menu;
-        case Phase::Menu:
+            return Phase::menu;
+        case Phase::menu:
             return enterMenu(game);
-        case Phase::MatchSetup:
+        case Phase::matchSetup:
             return startMatch(game);
-        case Phase::BoardScreen:
+        case Phase::boardScreen:
             showPicture(game, Picture::boardPicture);
-            return Phase::Opening;
-        case Phase::Opening:
+            return Phase::opening;
+        case Phase::opening:
             return openMatch(game);
-        case Phase::TurnStart:
+        case Phase::turnStart:
             return startTurn(game);
-        case Phase::HumanInput:
+        case Phase::humanInput:
             return readHumanMove(game);
-        case Phase::ComputerTurn:
+        case Phase::computerTurn:
             return computerTurn(game);
-        case Phase::MoveShown:
+        case Phase::moveShown:
             return showComputerMove(game);
-        case Phase::WinnerShown:
+        case Phase::winnerShown:
             return showWinner(game);
-        case Phase::LostMessage:
+        case Phase::lostMessage:
             return showLostMessage(game);
-        case Phase::Draw:
+        case Phase::draw:
             return announceDraw(game);
-        case Phase::MatchEnd:
+        case Phase::matchEnd:
             return endMatch(game);
-        case Phase::Scoring:
+        case Phase::scoring:
             return scoreMatch(game);
-        case Phase::ResultScreen:
+        case Phase::resultScreen:
             return showResultScreen(game);
-        case Phase::ResultTable:
+        case Phase::resultTable:
             return showResultTables(game);
-        case Phase::NextChoice:
+        case Phase::nextChoice:
             return waitForNextChoice(game);
-        case Phase::Quit:
+        case Phase::quit:
             return quitProgram(game);
-        case Phase::End:
-            return Phase::End;
+        case Phase::end:
+            return Phase::end;
     }
-    return Phase::End;
+    return Phase::end;
 }
 
 Phase runPhasesUntil(Game& game, Phase first, const std::function<bool(Phase)>& stopBefore) {
     Phase phase = first;
-    while (phase != Phase::End && !(stopBefore && stopBefore(phase))) {
+    while (phase != Phase::end && !(stopBefore && stopBefore(phase))) {
         game.platform.notePhase(phaseName(phase));
         try {
             phase = runPhase(game, phase);
         } catch (const QuitRequest&) {
-            phase = Phase::Quit;
+            phase = Phase::quit;
         }
     }
     return phase;

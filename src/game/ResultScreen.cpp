@@ -85,7 +85,7 @@ Phase showResultScreen(Game& game) {
     game.platform.mouseHide();
     saveHighScoreTable(game);
     showPicture(game, Picture::resultPicture);
-    return Phase::ResultTable;
+    return Phase::resultTable;
 }
 
 Phase showResultTables(Game& game) {
@@ -101,7 +101,7 @@ Phase showResultTables(Game& game) {
         drawPlayerRow(game, i);
     }
     playTuneIfSoundOn(game, TuneId::tableShownTune);
-    return Phase::NextChoice;
+    return Phase::nextChoice;
 }
 
 Phase waitForNextChoice(Game& game) {
@@ -114,21 +114,21 @@ Phase waitForNextChoice(Game& game) {
     const MouseState mouse = waitForClickOrKey(platform);
     const ResultSpot spot = resultSpotAt(mouse);
     if (spot == ResultSpot::quit) {
-        return Phase::Quit;
+        return Phase::quit;
     }
     playTuneIfSoundOn(game, TuneId::tableLeftTune);
     platform.mouseHide();
     if (spot == ResultSpot::menu) {
-        return Phase::Title;
+        return Phase::title;
     }
     if (game.settings.playerName.size() < 3) {
-        return Phase::Title;
+        return Phase::title;
     }
     game.score.tableViewOnly = false;
     if (!game.match.humanWon) {
         game.score.runningScore = 0;
     }
-    return Phase::MatchSetup;
+    return Phase::matchSetup;
 }
 
 }  // namespace vorn

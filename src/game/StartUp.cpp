@@ -30,7 +30,7 @@ Phase startProgram(Game& game) {
     // A damaged picture stops the game here, before the score file is first written, not
     // after a whole match when its picture is first shown.
     checkPictureStrips(platform);
-    return Phase::LoadTables;
+    return Phase::loadTables;
 }
 
 Phase quitProgram(Game& game) {
@@ -41,7 +41,7 @@ Phase quitProgram(Game& game) {
     game.platform.screen().setTextColour(textColourAtStart);
     // Every file is closed as soon as its load or save ends, so none is open here.
     game.exitCode = 0;
-    return Phase::End;
+    return Phase::end;
 }
 
 }  // namespace vorn

@@ -451,9 +451,9 @@ DirectionEnd runDirectionTail(CellEvaluation& e, const Ray& f) {
     }
     if (f.is("11111")) {
         e.humanFive = true;
-        return DirectionEnd::HumanFive;
+        return DirectionEnd::humanFive;
     }
-    return DirectionEnd::TailRun;
+    return DirectionEnd::tailRun;
 }
 
 }  // namespace
@@ -461,7 +461,7 @@ DirectionEnd runDirectionTail(CellEvaluation& e, const Ray& f) {
 DirectionEnd evaluateDirection(CellEvaluation& cell, const Ray& forward, const Ray& backward,
                                const EvaluationContext& context) {
     if (applyPreChecks(cell, forward, backward)) {
-        return DirectionEnd::Skipped;
+        return DirectionEnd::skipped;
     }
     switch (forward.at(1)) {
         case CellEmpty:
@@ -521,7 +521,7 @@ CellVerdict evaluateCell(const RayTable& rays, const EvaluationContext& context)
     for (int direction : directionOrder) {
         const DirectionEnd end =
             evaluateDirection(cell, rays.forward(direction), rays.backward(direction), context);
-        if (end == DirectionEnd::HumanFive) {
+        if (end == DirectionEnd::humanFive) {
             return {.score = cell.score,
                     .candidateFlags = 0,
                     .computerThreats = cell.computerThreats,

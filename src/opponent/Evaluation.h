@@ -38,9 +38,9 @@ struct EvaluationContext {
 };
 
 enum class DirectionEnd {
-    Skipped,    // a pre-check took the direction; the tail did not run
-    TailRun,    // a rule table and the direction tail ran
-    HumanFive,  // the ray holds five human stones: the evaluation stops here
+    skipped,    // a pre-check took the direction; the tail did not run
+    tailRun,    // a rule table and the direction tail ran
+    humanFive,  // the ray holds five human stones: the evaluation stops here
 };
 
 // One direction of the evaluation: pre-checks, the rule table chosen by F[1], the tail.

@@ -131,7 +131,7 @@ int32_t rankShortList(Scanner& scanner, MatchState& match, OpponentState& oppone
 
 int32_t runLookAhead(Board& board, MatchState& match, OpponentState& opponent, int32_t level,
                      LookAheadMethod method) {
-    if (method == LookAheadMethod::Direct) {
+    if (method == LookAheadMethod::direct) {
         DirectScanner scanner(board, match);
         return rankShortList(scanner, match, opponent, level);
     }

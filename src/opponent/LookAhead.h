@@ -39,6 +39,6 @@ void swapSides(Board& board);
 // lookAheadTotal, the flags threatGrowthSeen and singleThreatSeen, and may set fourBonusHold
 // to 2. The board is left exactly as it was.
 int32_t runLookAhead(Board& board, MatchState& match, OpponentState& opponent, int32_t level,
-                     LookAheadMethod method = LookAheadMethod::Incremental);
+                     LookAheadMethod method = LookAheadMethod::incremental);
 
 }  // namespace vorn

@@ -52,16 +52,16 @@ struct OpponentState {
 
 // How a computer move ended.
 enum class ComputerMoveResult {
-    StonePlaced,          // a "2" is at (lastX, lastY); computerWon says whether it made five
-    NoEmptyCell,          // nothing could be placed: the next turn start announces the draw
-    HumanFiveEvaluation,  // the evaluation saw the human's five; humanWon is 1, no stone placed
-    HumanFiveScan,        // the full scan found the human's five; humanWon is 1, no stone placed
+    stonePlaced,          // a "2" is at (lastX, lastY); computerWon says whether it made five
+    noEmptyCell,          // nothing could be placed: the next turn start announces the draw
+    humanFiveEvaluation,  // the evaluation saw the human's five; humanWon is 1, no stone placed
+    humanFiveScan,        // the full scan found the human's five; humanWon is 1, no stone placed
 };
 
 // Two ways to run the look-ahead with the same result: the direct one places trial stones
 // and rescans the window for each short-listed cell; the incremental one counts the window
 // once and recounts only the cells whose rays reach the trial stone.
-enum class LookAheadMethod { Incremental, Direct };
+enum class LookAheadMethod { incremental, direct };
 
 // What a move saw, for analysis: filled in when the caller asks for it.
 struct MoveReport {
@@ -72,7 +72,7 @@ struct MoveReport {
 };
 
 struct MoveOptions {
-    LookAheadMethod lookAhead = LookAheadMethod::Incremental;
+    LookAheadMethod lookAhead = LookAheadMethod::incremental;
     MoveReport* report = nullptr;
 };
 

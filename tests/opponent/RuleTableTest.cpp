@@ -52,8 +52,8 @@ TEST_P(EvaluationRule, DecidesTheScoreAndTalliesOfItsPosition) {
     EXPECT_EQ(cell.computerFours, c.computerFours);
 }
 
-constexpr DirectionEnd skipped = DirectionEnd::Skipped;
-constexpr DirectionEnd tail = DirectionEnd::TailRun;
+constexpr DirectionEnd skipped = DirectionEnd::skipped;
+constexpr DirectionEnd tail = DirectionEnd::tailRun;
 
 // Rows named RULEAfterOTHER show a mark or link that OTHER raises in the same direction.
 constexpr RuleCase evaluationRules[] = {

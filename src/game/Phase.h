@@ -9,7 +9,7 @@ namespace vorn {
 
 struct Game;
 
-// Each phase is a function that does its work and returns the next phase. `End` is not a
+// Each phase is a function that does its work and returns the next phase. `end` is not a
 // phase of its own: it means the program has finished (`Game::exitCode` says how).
 enum class Phase {
     start,
@@ -40,7 +40,7 @@ std::string_view phaseName(Phase phase);
 // Runs one phase and returns the next.
 Phase runPhase(Game& game, Phase phase);
 
-// Runs phases from `first` until the program ends; F4 at any moment leads to Quit. Returns
+// Runs phases from `first` until the program ends; F4 at any moment leads to `quit`. Returns
 // the exit status.
 int runPhaseLoop(Game& game, Phase first = Phase::start);
 

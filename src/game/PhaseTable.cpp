@@ -13,66 +13,75 @@
 namespace vorn {
 
 namespace {
-constexpr std::array<std::string_view, 21> phaseNames = {
-    "Start",       "LoadTables", "Title",      "Menu",         "MatchSetup",   "BoardScreen",
-    "Opening",     "TurnStart",  "HumanInput", "ComputerTurn", "MoveShown",    "WinnerShown",
-    "LostMessage", "Draw",       "MatchEnd",   "Scoring",      "ResultScreen", "ResultTable",
-    "NextChoice",  "Quit",       "End",
+
+Phase showTitle(Game& game) {
+    showPicture(game, Picture::titlePicture);
+    return Phase::menu;
+}
+
+Phase showBoard(Game& game) {
+    showPicture(game, Picture::boardPicture);
+    return Phase::opening;
+}
+
+// `end` is no phase of its own; the loop stops before it, a direct call stays there.
+Phase stayEnded(Game&) {
+    return Phase::end;
+}
+
+struct PhaseRow {
+    Phase phase;
+    std::string_view name;  // as traces and headless scripts write it
+    Phase (*run)(Game&);
 };
+
+constexpr std::array phaseTable = {
+    PhaseRow{Phase::start, "Start", startProgram},
+    PhaseRow{Phase::loadTables, "LoadTables", loadAndResetTables},
+    PhaseRow{Phase::title, "Title", showTitle},
+    PhaseRow{Phase::menu, "Menu", enterMenu},
+    PhaseRow{Phase::matchSetup, "MatchSetup", startMatch},
+    PhaseRow{Phase::boardScreen, "BoardScreen", showBoard},
+    PhaseRow{Phase::opening, "Opening", openMatch},
+    PhaseRow{Phase::turnStart, "TurnStart", startTurn},
+    PhaseRow{Phase::humanInput, "HumanInput", readHumanMove},
+    PhaseRow{Phase::computerTurn, "ComputerTurn", computerTurn},
+    PhaseRow{Phase::moveShown, "MoveShown", showComputerMove},
+    PhaseRow{Phase::winnerShown, "WinnerShown", showWinner},
+    PhaseRow{Phase::lostMessage, "LostMessage", showLostMessage},
+    PhaseRow{Phase::draw, "Draw", announceDraw},
+    PhaseRow{Phase::matchEnd, "MatchEnd", endMatch},
+    PhaseRow{Phase::scoring, "Scoring", scoreMatch},
+    PhaseRow{Phase::resultScreen, "ResultScreen", showResultScreen},
+    PhaseRow{Phase::resultTable, "ResultTable", showResultTables},
+    PhaseRow{Phase::nextChoice, "NextChoice", waitForNextChoice},
+    PhaseRow{Phase::quit, "Quit", quitProgram},
+    PhaseRow{Phase::end, "End", stayEnded},
+};
+
+// The table is indexed by the phase: one row for each, in the enum's order.
+constexpr bool rowsFollowTheEnum() {
+    for (std::size_t i = 0; i < phaseTable.size(); ++i) {
+        if (static_cast<std::size_t>(phaseTable[i].phase) != i) {
+            return false;
+        }
+    }
+    return phaseTable.size() == static_cast<std::size_t>(Phase::end) + 1;
+}
+static_assert(rowsFollowTheEnum(), "phaseTable needs one row per Phase, in the enum's order");
+
+const PhaseRow& rowOf(Phase phase) {
+    return phaseTable.at(static_cast<std::size_t>(phase));
+}
+
 }  // namespace
 
 std::string_view phaseName(Phase phase) {
-    return phaseNames.at(static_cast<std::size_t>(phase));
+    return rowOf(phase).name;
 }
 
 Phase runPhase(Game& game, Phase phase) {
-    switch (phase) {
-        case Phase::start:
-            return startProgram(game);
-        case Phase::loadTables:
-            return loadAndResetTables(game);
-        case Phase::title:
-            showPicture(game, Picture::titlePicture);
-            return Phase::menu;
-        case Phase::menu:
-            return enterMenu(game);
-        case Phase::matchSetup:
-            return startMatch(game);
-        case Phase::boardScreen:
-            showPicture(game, Picture::boardPicture);
-            return Phase::opening;
-        case Phase::opening:
-            return openMatch(game);
-        case Phase::turnStart:
-            return startTurn(game);
-        case Phase::humanInput:
-            return readHumanMove(game);
-        case Phase::computerTurn:
-            return computerTurn(game);
-        case Phase::moveShown:
-            return showComputerMove(game);
-        case Phase::winnerShown:
-            return showWinner(game);
-        case Phase::lostMessage:
-            return showLostMessage(game);
-        case Phase::draw:
-            return announceDraw(game);
-        case Phase::matchEnd:
-            return endMatch(game);
-        case Phase::scoring:
-            return scoreMatch(game);
-        case Phase::resultScreen:
-            return showResultScreen(game);
-        case Phase::resultTable:
-            return showResultTables(game);
-        case Phase::nextChoice:
-            return waitForNextChoice(game);
-        case Phase::quit:
-            return quitProgram(game);
-        case Phase::end:
-            return Phase::end;
-    }
-    return Phase::end;
+    return rowOf(phase).run(game);
 }
 
 Phase runPhasesUntil(Game& game, Phase first, const std::function<bool(Phase)>& stopBefore) {

@@ -14,7 +14,7 @@
 #include "support/Files.h"
 #include "support/TempDir.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -260,4 +260,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<CommandLineCase>& caseInfo) { return caseInfo.param.name; });
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

@@ -16,7 +16,7 @@
 #include "platform/Font.h"
 #include "platform/Screen.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 using art::Canvas;
@@ -250,4 +250,4 @@ TEST(ResultArtwork, MenuAndQuitSpotsAreMarkedInsideTheirRectangles) {
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

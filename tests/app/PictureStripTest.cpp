@@ -17,7 +17,7 @@
 #include "platform/Platform.h"
 #include "support/TempDir.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 using ::testing::HasSubstr;
@@ -138,4 +138,4 @@ TEST(PictureStripLoad, AFileThatCannotBeOpenedIsNamedInTheFault) {
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

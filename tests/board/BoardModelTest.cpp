@@ -8,7 +8,7 @@
 #include "board/Board.h"
 #include "board/FiveScan.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 // Places a line of `count` stones of `code` from (x, y) in direction (dx, dy).
@@ -142,4 +142,4 @@ TEST_F(EmptyBoard, LineFromEndNeedsFourComputerStonesOnTheBoard) {
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

@@ -11,7 +11,7 @@
 #include "opponent/Opponent.h"
 #include "opponent/TestPositions.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 struct Position {
@@ -170,4 +170,4 @@ TEST(GeneratedPositions, CandidatesAreTheBestThirtyInScanOrderOfTies) {
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

@@ -6,7 +6,7 @@
 #include "opponent/TestPositions.h"
 #include "opponent/WindowThreatMap.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 using test::placeLine;
@@ -209,4 +209,4 @@ TEST(LookAhead, SingleThreatAfterGrowthEarnsOneHundredOnce) {
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

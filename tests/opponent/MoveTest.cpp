@@ -7,7 +7,7 @@
 #include "opponent/Opponent.h"
 #include "opponent/TestPositions.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 using test::boardWith;
@@ -196,4 +196,4 @@ TEST(DirectChoice, StrongBestCellShortensTheListToThree) {
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

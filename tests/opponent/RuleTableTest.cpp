@@ -10,7 +10,7 @@
 #include "opponent/LookAhead.h"
 #include "opponent/TestPositions.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 using test::constantRandom;
@@ -233,4 +233,4 @@ INSTANTIATE_TEST_SUITE_P(EveryRule, ThreatRule, testing::ValuesIn(threatRules),
                          });
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

@@ -10,7 +10,7 @@
 #include "platform/Font.h"
 #include "platform/Screen.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 TEST(ScreenText, CharacterPaintsItsWholeCellOverWhatWasThere) {
@@ -219,4 +219,4 @@ TEST(ScreenBlit, EveryPlacementShowsThePixelsOnScreenAndKeepsTheRest) {
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

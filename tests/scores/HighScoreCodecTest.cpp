@@ -7,7 +7,7 @@
 
 #include "scores/HighScoreCodec.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 using ::testing::ElementsAre;
@@ -132,4 +132,4 @@ TEST(HighScoreCodec, AStringAfterAnEmptyMonthIsStoredEmptyRatherThanShiftingTheF
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

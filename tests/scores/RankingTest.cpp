@@ -8,7 +8,7 @@
 #include "scores/Ranking.h"
 #include "scores/ScoreRules.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 // Monthly rows 1..10 with the given scores, named "r1".."r10".
@@ -150,4 +150,4 @@ TEST(RefillDecoyFlags, RedrawsTheSixteenDecoysAndKeepsTheCounter) {
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

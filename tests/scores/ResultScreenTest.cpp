@@ -17,7 +17,7 @@
 #include "scores/HighScoreFile.h"
 #include "scores/ScoreRules.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 using test::colourAt;
@@ -305,4 +305,4 @@ INSTANTIATE_TEST_SUITE_P(
     test::caseName<ChoiceCase>);
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

@@ -13,7 +13,7 @@
 #include "sound/RenderedGame.h"
 #include "support/TempDir.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 constexpr uint16_t selectPort = 0x228;
@@ -188,4 +188,4 @@ INSTANTIATE_TEST_SUITE_P(Streams, RestingChip,
                          streamCaseName);
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

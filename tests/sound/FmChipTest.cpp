@@ -11,7 +11,7 @@
 #include "sound/SoundFixture.h"
 #include "support/TempDir.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 using test::registerWrites;
@@ -162,4 +162,4 @@ TEST_F(FmCardInstall, CaptureRecordsTheGamesWritesWhenTheCardGoesAway) {
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

@@ -15,7 +15,7 @@
 #include "sound/Tunes.h"
 #include "support/TempDir.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 constexpr double tickSeconds = 65536.0 / 1193182.0;
@@ -211,4 +211,4 @@ TEST_F(MoveSound, TakesTheSameTimeWithoutAnAudioDevice) {
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

@@ -8,7 +8,7 @@
 #include "sound/SoundFixture.h"
 #include "sound/Tunes.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 using test::registerWrites;
@@ -227,4 +227,4 @@ TEST(NoteTable, KeyOnBitsAndLowByteMakeTheFrequencyNumberAndNamesRiseBySemitones
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

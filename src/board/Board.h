@@ -23,6 +23,9 @@ struct BoardCell {
     bool operator==(const BoardCell&) const = default;
 };
 
+// Where the computer puts its stone when it opens a match.
+inline constexpr BoardCell openingStone{16, 11};
+
 class Board {
 public:
     static constexpr int columns = 32;  // playing area: columns 1..32, rows 1..24
@@ -51,9 +54,11 @@ private:
 
 struct MatchState {
     int32_t turnNumber = 0;  // human turns begun in this match (1 for the first)
-    int32_t searchMinX = 32;
+    // The search window starts empty: each minimum at the far edge, each maximum 0, so that
+    // the first stone sets all four.
+    int32_t searchMinX = Board::columns;
     int32_t searchMaxX = 0;
-    int32_t searchMinY = 24;
+    int32_t searchMinY = Board::rows;
     int32_t searchMaxY = 0;
     int32_t lastX = 0;  // the stone most recently placed
     int32_t lastY = 0;

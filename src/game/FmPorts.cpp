@@ -12,9 +12,6 @@ namespace vorn {
 
 namespace {
 
-constexpr int32_t defaultFmBasePort = 0x220;
-constexpr int32_t selectPortOffset = 8;
-constexpr int32_t dataPortOffset = 9;
 constexpr int32_t lastClearedRegister = 224;
 
 // Reads hexadecimal digits up to the first character that is not one (no sign, no prefix:
@@ -43,8 +40,8 @@ void findFmBasePort(Game& game) {
     const std::optional<std::string> blaster = game.platform.environment("BLASTER");
     SoundState& sound = game.sound;
     sound.fmBasePort = fmBasePortFromBlaster(blaster);
-    sound.fmSelectPort = sound.fmBasePort + selectPortOffset;
-    sound.fmDataPort = sound.fmBasePort + dataPortOffset;
+    sound.fmSelectPort = sound.fmBasePort + fmSelectPortOffset;
+    sound.fmDataPort = sound.fmBasePort + fmDataPortOffset;
 }
 
 void installFmCard(Game& game, const SoundOptions& options) {

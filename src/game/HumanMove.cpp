@@ -36,7 +36,7 @@ void redrawComputersLastStone(Game& game) {
 BoardCell waitForLeftClick(Game& game) {
     while (true) {
         const MouseState mouse = game.platform.mouseRead();
-        if (mouse.buttons == 1) {
+        if (mouse.buttons == mouseButton::left) {
             return pixelToCell(mouse.x, mouse.y);
         }
     }

@@ -8,9 +8,6 @@ namespace vorn {
 
 namespace {
 
-// The computer's opening stone at levels 3 and 4, in the middle of the board.
-constexpr BoardCell openingStone{16, 11};
-
 // The 385th turn can only begin once all 768 cells are taken (384 stones each).
 constexpr int32_t lastTurnOfFullBoard = Board::columns * Board::rows / 2;
 
@@ -42,7 +39,7 @@ Phase openMatch(Game& game) {
     match.fourBonusHold = 0;
     // At levels 3 and 4 the computer opens every other match. Its stone is drawn by the
     // first human turn, and it does not widen the search window.
-    if (game.settings.level > 2 && !match.computerStarts) {
+    if (game.settings.level > lowestLevel && !match.computerStarts) {
         match.computerStarts = true;
         match.lastX = openingStone.x;
         match.lastY = openingStone.y;

@@ -96,7 +96,7 @@ void toggleSound(Game& game) {
         mouse.buttons = 0;
         programInstruments(game);
     }
-    if (mouse.buttons == 1) {
+    if (mouse.buttons == mouseButton::left) {
         game.table.soundSetting = soundSettingOff;
         mouse.buttons = 0;
     }

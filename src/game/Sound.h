@@ -22,10 +22,16 @@ struct SoundOptions {
     std::string captureDroPath;     // --capture-opl FILE.dro, empty for none
 };
 
+// The FM ports when BLASTER names none; the select and data ports sit at fixed offsets from
+// the base.
+inline constexpr int32_t defaultFmBasePort = 0x220;
+inline constexpr int32_t fmSelectPortOffset = 8;
+inline constexpr int32_t fmDataPortOffset = 9;
+
 struct SoundState {
-    int32_t fmBasePort = 544;
-    int32_t fmSelectPort = 552;
-    int32_t fmDataPort = 553;
+    int32_t fmBasePort = defaultFmBasePort;
+    int32_t fmSelectPort = defaultFmBasePort + fmSelectPortOffset;
+    int32_t fmDataPort = defaultFmBasePort + fmDataPortOffset;
     bool tuneProgressBarDone = false;
     std::shared_ptr<FmCard> card;  // the emulated card listening on the FM ports
 };
@@ -37,7 +43,7 @@ void installFmCard(Game& game, const SoundOptions& options);
 // Reads BLASTER and sets the three ports.
 void findFmBasePort(Game& game);
 // The base port a BLASTER value gives: the hexadecimal digits among the three characters
-// after its last upper-case "A", or 544 (0x220) when there are none or they read as zero.
+// after its last upper-case "A", or `defaultFmBasePort` when there are none or they read as zero.
 int32_t fmBasePortFromBlaster(std::optional<std::string_view> blaster);
 
 // Whether the player has the music and the effects on.

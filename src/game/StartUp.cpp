@@ -24,7 +24,7 @@ Phase startProgram(Game& game) {
     game.opponent.forgetPendingFullScan();
     game.score.runningScore = 0;
     game.menu.playerRow = 1;
-    game.settings.level = 2;
+    game.settings.level = lowestLevel;
     clearFmRegisters(game);
     game.currentMonth = platform.date().substr(0, 2);
     // A damaged picture stops the game here, before the score file is first written, not

@@ -180,8 +180,8 @@ ComputerMoveResult chooseFromShortList(Board& board, MatchState& match, Opponent
         }
         return placeChosenCell(board, match, *cell);
     }
-    const bool directChoice =
-        best.score > directChoiceThreshold || best.candidateFlags > 0 || level < 3;
+    const bool directChoice = best.score > directChoiceThreshold || best.candidateFlags > 0 ||
+                              level < firstLookAheadLevel;
     if (!directChoice) {
         runLookAhead(board, match, opponent, level, options.lookAhead);
     }

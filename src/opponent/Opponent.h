@@ -54,8 +54,8 @@ struct OpponentState {
 enum class ComputerMoveResult {
     stonePlaced,          // a "2" is at (lastX, lastY); computerWon says whether it made five
     noEmptyCell,          // nothing could be placed: the next turn start announces the draw
-    humanFiveEvaluation,  // the evaluation saw the human's five; humanWon is 1, no stone placed
-    humanFiveScan,        // the full scan found the human's five; humanWon is 1, no stone placed
+    humanFiveEvaluation,  // the evaluation saw the human's five; humanWon is set, no stone placed
+    humanFiveScan,        // the full scan found the human's five; humanWon is set, no stone placed
 };
 
 // Two ways to run the look-ahead with the same result: the direct one places trial stones
@@ -75,6 +75,12 @@ struct MoveOptions {
     LookAheadMethod lookAhead = LookAheadMethod::incremental;
     MoveReport* report = nullptr;
 };
+
+// From this level on the look-ahead re-ranks the short list; below it the best-scored cell
+// is taken.
+inline constexpr int32_t firstLookAheadLevel = 3;
+// At this level the look-ahead also scans the board as the human would see it.
+inline constexpr int32_t mirroredScanLevel = 4;
 
 // The computer's reply to the human's stone at (humanX, humanY), which the board holds.
 ComputerMoveResult chooseComputerMove(Board& board, MatchState& match, OpponentState& opponent,

@@ -6,7 +6,15 @@
 
 namespace vorn {
 
-// What `mouseRead` yields: buttons bit 0 left, bit 1 right, bit 2 middle; x 0..639, y 0..479.
+// The bits of `MouseState::buttons`. The game acts on a click only when the left button is
+// the one button down: `buttons == mouseButton::left`.
+namespace mouseButton {
+inline constexpr int32_t left = 1;
+inline constexpr int32_t right = 2;
+inline constexpr int32_t middle = 4;
+}  // namespace mouseButton
+
+// What `mouseRead` yields: the buttons down (`mouseButton` bits); x 0..639, y 0..479.
 struct MouseState {
     int32_t buttons = 0;
     int32_t x = 0;

@@ -184,7 +184,7 @@ TEST_F(ScoresPhaseTest, ABestBelowTenIsShownAndKeptAsZeroInItsOwnColumn) {
     start("until NextChoice\nkey SPACE\n");
     loadHighScoreTable(*game);
     game->score.tableViewOnly = true;  // the menu's table view
-    game->score.highlightRow = 11;
+    game->score.highlightRow = noHighlightRow;
     ASSERT_EQ(runScorePhases(Phase::resultScreen), 0) << platform->failure();
 
     // "-1234" has five characters, so the 0 starts at column 57 and ends in column 58.
@@ -216,7 +216,7 @@ TEST_F(ScoresPhaseTest, TheTableViewRanksNothingCutsLongNamesAndIsSilentWithSoun
     game->settings.playerName = "abcde";
     game->score.finalScore = 41289;
     game->score.tableViewOnly = true;
-    game->score.highlightRow = 11;
+    game->score.highlightRow = noHighlightRow;
     ASSERT_EQ(runScorePhases(Phase::resultScreen), 0) << platform->failure();
 
     // The 13th and the 21st character would fall on cells that nothing else prints.

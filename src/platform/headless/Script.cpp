@@ -76,13 +76,13 @@ void expectWords(const Line& line, std::size_t least, std::size_t most, const ch
 
 int buttonBitOf(const Line& line) {
     if (line.words.empty() || line.words[0] == "left") {
-        return 1;
+        return mouseButton::left;
     }
     if (line.words[0] == "right") {
-        return 2;
+        return mouseButton::right;
     }
     if (line.words[0] == "middle") {
-        return 4;
+        return mouseButton::middle;
     }
     fail(line, "unknown button '" + line.words[0] + "' (left, right or middle)");
 }

@@ -63,6 +63,9 @@ struct MatchState {
     int32_t lastX = 0;  // the stone most recently placed
     int32_t lastY = 0;
     bool humanWon = false;
+    // computerWinFound: the evaluation of this move saw a cell score as a computer five; it
+    // stays raised for the whole scan, and the score rules read it. computerWon: the stone
+    // placed really completes five, which is what ends the match as Vedez's win.
     bool computerWinFound = false;
     bool computerWon = false;
     bool computerStarts = false;  // survives from match to match

@@ -13,7 +13,7 @@ namespace vorn {
 // The computer's threats that one more stone on a cell would make.
 struct ThreatCount {
     int32_t computerThreats = 0;
-    int32_t fourMade = 0;
+    bool fourMade = false;
     bool operator==(const ThreatCount&) const = default;
 };
 ThreatCount countThreats(const RayTable& rays);

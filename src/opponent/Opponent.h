@@ -28,6 +28,8 @@ struct OpponentState {
     bool threatGrowthSeen = false;
     bool singleThreatSeen = false;
     int32_t firstPassThreatTotal = 0;
+    // How long the short list may be (30, or 3 after a very strong best score), and how many
+    // of those places hold a cell: fewer when fewer cells were scored.
     int32_t shortListSize = CandidateList::size;
     int32_t bestIndex = 1;
     std::array<ShortListEntry, CandidateList::size + 1> shortList{};  // entries 1..size

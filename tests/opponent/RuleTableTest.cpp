@@ -194,7 +194,7 @@ struct ThreatRuleCase {
     const char* forward;
     const char* backward;
     int32_t threats;
-    int32_t fourMade;
+    bool fourMade;
 };
 
 void PrintTo(const ThreatRuleCase& c, std::ostream* out) {

@@ -16,7 +16,8 @@ HighScoreTable monthly(std::initializer_list<int32_t> scores) {
     HighScoreTable table;
     int i = 1;
     for (int32_t score : scores) {
-        table.row(i).monthName = "r" + std::to_string(i);
+        const std::string number = std::to_string(i);  // named: see HighScoreFile.cpp
+        table.row(i).monthName = "r" + number;
         table.row(i).monthScore = score;
         ++i;
     }
@@ -29,7 +30,8 @@ HighScoreTable players(std::initializer_list<int32_t> bests) {
     int i = 1;
     for (int32_t best : bests) {
         HighScoreEntry& row = table.row(i);
-        row.name = "p" + std::to_string(i);
+        const std::string number = std::to_string(i);  // named: see HighScoreFile.cpp
+        row.name = "p" + number;
         row.bestScore = best;
         row.savedRunningScore = 10 * i;
         row.savedLevel = 2;

@@ -11,10 +11,12 @@ namespace vorn {
 
 // Cell codes as the game compares and concatenates them ("0", "1", "2"). Column 0 and row 0
 // hold `CellNone`, which equals none of the three codes.
+// NOLINTBEGIN(readability-identifier-naming): the names the game's rules give the codes
 inline constexpr char CellEmpty = '0';
 inline constexpr char CellHuman = '1';
 inline constexpr char CellComputer = '2';
 inline constexpr char CellNone = '\0';
+// NOLINTEND(readability-identifier-naming)
 
 // One cell of the board: x is the column (1 at the left), y the row (1 at the top).
 struct BoardCell {

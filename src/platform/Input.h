@@ -37,6 +37,8 @@ inline constexpr uint8_t enter = 13;
 inline constexpr uint8_t escape = 27;
 }  // namespace keycode
 
+// Named as the keys are labelled.
+// NOLINTBEGIN(readability-identifier-naming)
 namespace scan {
 inline constexpr uint8_t F1 = 0x3B;  // F1..F10 are consecutive from here
 inline constexpr uint8_t F4 = 0x3E;
@@ -53,6 +55,7 @@ inline constexpr uint8_t PageDown = 0x51;
 inline constexpr uint8_t Insert = 0x52;
 inline constexpr uint8_t Delete = 0x53;
 }  // namespace scan
+// NOLINTEND(readability-identifier-naming)
 
 // The keys that produce no text, as every backend puts them into the key buffer: the
 // control characters with their PC scan codes, and the extended keys with code 0.

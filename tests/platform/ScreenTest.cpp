@@ -23,7 +23,7 @@ TEST(ScreenText, CharacterPaintsItsWholeCellOverWhatWasThere) {
     int ink = 0;
     for (int y = 16; y < 32; ++y) {
         for (int x = 16; x < 24; ++x) {
-            const bool glyphPixel = font437['A'][y - 16] & (0x80 >> (x - 16));
+            const bool glyphPixel = font437[uint8_t{'A'}][y - 16] & (0x80 >> (x - 16));
             EXPECT_EQ(screen.pixel(x, y), glyphPixel ? 14 : 0) << x << "," << y;
             ink += glyphPixel;
         }

@@ -5,13 +5,13 @@
 # table comes from whoever links it (the generator compiles it in; the tests get it from
 # the platform library), so it is defined only once in every program.
 add_library(vorn_artwork STATIC
-    ${CMAKE_CURRENT_SOURCE_DIR}/pictures/ArtParts.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/pictures/Artwork.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/pictures/BoardArt.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/pictures/Canvas.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/pictures/Lettering.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/pictures/ResultArt.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/pictures/TitleArt.cpp)
+    ${CMAKE_CURRENT_SOURCE_DIR}/artwork/ArtParts.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/artwork/Artwork.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/artwork/BoardArt.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/artwork/Canvas.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/artwork/Lettering.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/artwork/ResultArt.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/artwork/TitleArt.cpp)
 target_include_directories(vorn_artwork PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src)
 
 add_executable(vorn-make-pictures make_pictures.cpp ${font_source})
@@ -27,4 +27,4 @@ add_custom_command(
     COMMAND vorn-make-pictures ${VORN_DATA_DIR}
     DEPENDS vorn-make-pictures
     COMMENT "Drawing the picture strip files")
-add_custom_target(vorn_pictures ALL DEPENDS ${picture_files})
+add_custom_target(vorn_picture_files ALL DEPENDS ${picture_files})

@@ -1,11 +1,12 @@
 // showPicture: the black-out, the four strips, the picture's palette and its frame lines.
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "game/Picture.h"
+#include "pictures/Picture.h"
 
 #include <memory>
 
-#include "game/Game.h"
-#include "game/PictureStrip.h"
+#include "pictures/PictureLayout.h"
+#include "pictures/PictureStrip.h"
+#include "platform/Platform.h"
 #include "platform/Wait.h"
 
 namespace vorn {
@@ -46,13 +47,13 @@ void drawFrameLines(Screen& screen, int attribute) {
 
 }  // namespace
 
-void showPicture(Game& game, Picture picture) {
+void showPicture(Platform& platform, Picture picture) {
     const PictureLayout& layout = pictureLayout(picture);
-    Screen& screen = game.platform.screen();
-    waitSeconds(game.platform, 0.3);
+    Screen& screen = platform.screen();
+    waitSeconds(platform, 0.3);
     blackOutPalette(screen);
     screen.clearScreen();
-    drawStrips(game.platform, layout);
+    drawStrips(platform, layout);
     setPicturePalette(screen, layout);
     drawFrameLines(screen, layout.frameAttribute);
 }

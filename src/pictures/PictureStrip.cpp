@@ -1,6 +1,6 @@
 // Loading one picture strip file into the picture buffer, with every size checked.
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "game/PictureStrip.h"
+#include "pictures/PictureStrip.h"
 
 #include <fstream>
 #include <istream>

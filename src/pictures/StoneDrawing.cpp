@@ -1,6 +1,6 @@
 // Drawing a stone: a filled disc with a rim, a highlight and shading.
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "game/StoneDrawing.h"
+#include "pictures/StoneDrawing.h"
 
 #include <array>
 

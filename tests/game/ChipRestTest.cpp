@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "game/Match.h"
+#include "game/fm/TunePlayer.h"
+#include "game/match/ComputerTurn.h"
+#include "measure/RenderedGame.h"
 #include "platform/Wait.h"
 #include "sound/FmCard.h"
-#include "sound/RenderedGame.h"
 #include "support/TempDir.h"
 
 namespace vorn {
@@ -49,7 +50,7 @@ WriteStream gameSounds() {
     SoundOptions unplayed;
     unplayed.noSound = true;
     const test::TempDir folder;
-    test::RenderedGame rendered(folder / "rest.wav", unplayed);
+    measure::RenderedGame rendered(folder / "rest.wav", unplayed);
     Game& game = rendered.game();
     playTune(game, TuneId::titleTune);
     waitSeconds(rendered.platform(), 0.7);
@@ -61,7 +62,7 @@ WriteStream gameSounds() {
     playTune(game, TuneId::humanWinsTune);
     WriteStream stream;
     addClearedChip(stream);
-    for (const test::TimedRegisterWrite& w : rendered.writes()) {
+    for (const measure::TimedRegisterWrite& w : rendered.writes()) {
         stream.push_back(
             {toNs(w.seconds), static_cast<uint8_t>(w.reg), static_cast<uint8_t>(w.value)});
     }

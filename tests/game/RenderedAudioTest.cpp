@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "game/Match.h"
+#include "game/fm/TunePlayer.h"
+#include "game/match/ComputerTurn.h"
+#include "measure/AudioAnalysis.h"
+#include "measure/RenderedGame.h"
 #include "platform/Wait.h"
-#include "sound/AudioAnalysis.h"
 #include "sound/FmCard.h"
-#include "sound/RenderedGame.h"
 #include "sound/Tunes.h"
 #include "support/TempDir.h"
 
@@ -69,28 +70,28 @@ TEST_P(RenderedTune, EveryNoteSoundsAtItsPitchForItsDuration) {
     SoundOptions options;
     options.oplCore = GetParam().core == OplCore::nuked ? "nuked" : "mame";
     const test::TempDir folder;
-    test::RenderedGame rendered(folder / (tuneCaseName(GetParam()) + ".wav"), options);
+    measure::RenderedGame rendered(folder / (tuneCaseName(GetParam()) + ".wav"), options);
     const double startSeconds = rendered.nowSeconds();
     playTune(rendered.game(), GetParam().tune);
     const double endSeconds = rendered.nowSeconds();
     waitSeconds(rendered.platform(), 0.5);
-    const test::WavData wav = rendered.finish();
+    const measure::WavData wav = rendered.finish();
     ASSERT_EQ(wav.sampleRateHz, OplChip::nativeRateHz);
 
     const std::vector<ExpectedNote>& melody = *GetParam().melody;
     // The last key-off changes the sound too (voice 0 releases at once): one onset more.
     const std::vector<double> onsets =
-        test::onsetSeconds(test::samplesBetween(wav, 0, endSeconds + 0.02), wav.sampleRateHz);
+        measure::onsetSeconds(measure::samplesBetween(wav, 0, endSeconds + 0.02), wav.sampleRateHz);
     ASSERT_EQ(onsets.size(), melody.size() + 1);
     EXPECT_NEAR(onsets.front(), startSeconds, 0.005);
     EXPECT_NEAR(onsets.back(), endSeconds, 0.005);
 
     for (std::size_t i = 0; i < melody.size(); ++i) {
         const double expectedHz =
-            test::oplFrequencyHz(lookUpNote(melody[i].name)->frequencyNumber, melody[i].octave);
+            measure::oplFrequencyHz(lookUpNote(melody[i].name)->frequencyNumber, melody[i].octave);
         const double middle = (onsets[i] + onsets[i + 1]) / 2;
-        const double measuredHz = test::fundamentalHz(
-            test::samplesBetween(wav, middle - 0.025, middle + 0.025), wav.sampleRateHz);
+        const double measuredHz = measure::fundamentalHz(
+            measure::samplesBetween(wav, middle - 0.025, middle + 0.025), wav.sampleRateHz);
         EXPECT_NEAR(measuredHz, expectedHz, expectedHz * 0.01) << "note " << i + 1;
         // The clock reads hundredths and moves in ticks, so a note lasts from its duration
         // (less a hundredth) up to a tick more; a few milliseconds are the measuring error.
@@ -115,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The computer's move shown on a game whose instruments the title tune has set.
 class MoveSound : public testing::Test {
 protected:
-    void showMove(test::RenderedGame& rendered, int32_t soundSetting) {
+    void showMove(measure::RenderedGame& rendered, int32_t soundSetting) {
         Game& game = rendered.game();
         programInstruments(game);
         game.table.soundSetting = soundSetting;
@@ -129,7 +130,7 @@ protected:
 // What voice 0 plays for a frequency step (block 3, frequency bits 8 and 9 set to 2); its
 // instrument runs both operators at twice the note, so that is the pitch heard.
 double stepPitchHz(int lowByte) {
-    return 2 * test::oplFrequencyHz(512 + lowByte, 3);
+    return 2 * measure::oplFrequencyHz(512 + lowByte, 3);
 }
 
 // Rendered as the desktop renders, in device-sized buffers after the writes were made, the
@@ -139,15 +140,15 @@ TEST_F(MoveSound, IsHeardFromThePauseUntilTheNextTickAndFollowsItsFrequencySteps
     SoundOptions unplayed;
     unplayed.noSound = true;  // the card keeps the writes until they are rendered below
     const test::TempDir folder;
-    test::RenderedGame rendered(folder / "move.wav", unplayed);
+    measure::RenderedGame rendered(folder / "move.wav", unplayed);
     showMove(rendered, soundOn);
-    const test::SweepWrites sweep = test::sweepOf(rendered.writes());
+    const measure::SweepWrites sweep = measure::sweepOf(rendered.writes());
     ASSERT_GT(sweep.lowBytes.size(), 500u);
     EXPECT_LE(sweep.lowBytes.size(), 2000u);
     // The sweep starts as the pause ends and stops at the next tick.
     EXPECT_NEAR(sweep.keyOffSeconds - sweep.startSeconds, tickSeconds, 0.005);
 
-    test::WavData wav;
+    measure::WavData wav;
     wav.sampleRateHz = OplChip::nativeRateHz;
     wav.samples.resize(static_cast<std::size_t>((sweep.keyOffSeconds + 0.05) * wav.sampleRateHz));
     constexpr std::size_t desktopBufferSamples = 512;
@@ -157,15 +158,16 @@ TEST_F(MoveSound, IsHeardFromThePauseUntilTheNextTickAndFollowsItsFrequencySteps
         rendered.game().sound.card->render(fromNs, wav.samples.data() + at, count);
     }
 
-    EXPECT_LT(test::rms(test::samplesBetween(wav, 0, sweep.startSeconds)), 1.0);
+    EXPECT_LT(measure::rms(measure::samplesBetween(wav, 0, sweep.startSeconds)), 1.0);
     // Audible in every 5 ms once the attack has begun, until the key-off; silent after it.
     for (double t = sweep.startSeconds + 0.005; t + 0.005 <= sweep.keyOffSeconds; t += 0.005) {
-        EXPECT_GT(test::rms(test::samplesBetween(wav, t, t + 0.005)), 20.0) << "at " << t;
+        EXPECT_GT(measure::rms(measure::samplesBetween(wav, t, t + 0.005)), 20.0) << "at " << t;
     }
-    EXPECT_GT(test::rms(test::samplesBetween(wav, sweep.keyOffSeconds - 0.02, sweep.keyOffSeconds)),
-              1000.0);
-    EXPECT_LT(test::rms(test::samplesBetween(wav, sweep.keyOffSeconds + 0.01,
-                                             sweep.keyOffSeconds + 0.05)),
+    EXPECT_GT(
+        measure::rms(measure::samplesBetween(wav, sweep.keyOffSeconds - 0.02, sweep.keyOffSeconds)),
+        1000.0);
+    EXPECT_LT(measure::rms(measure::samplesBetween(wav, sweep.keyOffSeconds + 0.01,
+                                                   sweep.keyOffSeconds + 0.05)),
               10.0);
 
     // The steps cycle far faster than one period of the tone, so the ear gets their mean.
@@ -178,18 +180,18 @@ TEST_F(MoveSound, IsHeardFromThePauseUntilTheNextTickAndFollowsItsFrequencySteps
     const auto [lowestHz, highestHz] = std::minmax_element(stepHz.begin(), stepHz.end());
     EXPECT_GT(*highestHz / *lowestHz, 1.3);
     for (double t = sweep.startSeconds + 0.01; t + 0.02 <= sweep.keyOffSeconds; t += 0.01) {
-        const double heardHz = test::fundamentalHz(test::samplesBetween(wav, t, t + 0.02),
-                                                   wav.sampleRateHz, 200, 2000);
+        const double heardHz = measure::fundamentalHz(measure::samplesBetween(wav, t, t + 0.02),
+                                                      wav.sampleRateHz, 200, 2000);
         EXPECT_NEAR(heardHz, meanHz, meanHz * 0.01) << "at " << t;
     }
 }
 
 TEST_F(MoveSound, WithTheSoundSettingOffNothingIsWrittenOrHeard) {
     const test::TempDir folder;
-    test::RenderedGame rendered(folder / "silent-move.wav");
+    measure::RenderedGame rendered(folder / "silent-move.wav");
     showMove(rendered, soundOff);
     const auto writes = rendered.writes();
-    const test::WavData wav = rendered.finish();
+    const measure::WavData wav = rendered.finish();
     EXPECT_EQ(writes.size(), instrumentSetup().size());
     ASSERT_FALSE(wav.samples.empty());
     EXPECT_EQ(*std::max_element(wav.samples.begin(), wav.samples.end()), 0);
@@ -201,12 +203,12 @@ TEST_F(MoveSound, TakesTheSameTimeWithoutAnAudioDevice) {
     SoundOptions unplayed;
     unplayed.noSound = true;
     const test::TempDir folder;
-    test::RenderedGame heard(folder / "heard-move.wav");
-    test::RenderedGame unheard(folder / "unheard-move.wav", unplayed);
+    measure::RenderedGame heard(folder / "heard-move.wav");
+    measure::RenderedGame unheard(folder / "unheard-move.wav", unplayed);
     showMove(heard, soundOn);
     showMove(unheard, soundOn);
-    EXPECT_EQ(test::sweepOf(heard.writes()).lowBytes.size(),
-              test::sweepOf(unheard.writes()).lowBytes.size());
+    EXPECT_EQ(measure::sweepOf(heard.writes()).lowBytes.size(),
+              measure::sweepOf(unheard.writes()).lowBytes.size());
     EXPECT_EQ(heard.platform().monotonicNs(), unheard.platform().monotonicNs());
 }
 

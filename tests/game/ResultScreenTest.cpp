@@ -11,8 +11,8 @@
 
 #include "ScoresPhaseFixture.h"
 #include "game/HighScoreSave.h"
-#include "game/Scores.h"
-#include "game/StartUp.h"
+#include "game/results/ResultScreen.h"
+#include "game/startup/LoadTables.h"
 #include "scores/HighScoreCodec.h"
 #include "scores/HighScoreFile.h"
 #include "scores/ScoreRules.h"

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "ScoresTestSupport.h"
 #include "game/Game.h"
-#include "game/Phase.h"
+#include "game/PhaseTable.h"
+#include "scores/ScoresTestSupport.h"
 #include "support/ScreenText.h"
 #include "support/ScriptedGame.h"
 

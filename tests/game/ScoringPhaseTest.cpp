@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "ScoresPhaseFixture.h"
-#include "game/Scores.h"
-#include "game/StartUp.h"
+#include "game/results/Scoring.h"
+#include "game/startup/LoadTables.h"
 #include "scores/HighScoreFile.h"
 #include "scores/ScoreRules.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/Game.h"
-#include "game/Sound.h"
+#include "game/fm/FmPorts.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "sound/FmCard.h"
 #include "support/ScriptedGame.h"

@@ -16,7 +16,7 @@
 
 #include "ScoresPhaseFixture.h"
 #include "game/HighScoreSave.h"
-#include "game/StartUp.h"
+#include "game/startup/LoadTables.h"
 #include "scores/HighScoreCodec.h"
 #include "scores/HighScoreFile.h"
 #include "support/ChildProcess.h"

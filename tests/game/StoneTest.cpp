@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "game/Match.h"
+#include "game/match/ComputerTurn.h"
+#include "game/match/WinningLineBlink.h"
+#include "pictures/StoneDrawing.h"
 #include "support/MatchHarness.h"
 
 namespace vorn::test {

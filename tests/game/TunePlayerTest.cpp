@@ -4,8 +4,9 @@
 
 #include <algorithm>
 
+#include "game/SoundFixture.h"
+#include "game/fm/TunePlayer.h"
 #include "platform/Wait.h"
-#include "sound/SoundFixture.h"
 #include "sound/Tunes.h"
 
 namespace vorn {

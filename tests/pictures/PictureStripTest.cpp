@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "game/PictureStrip.h"
+#include "pictures/PictureStrip.h"
 #include "platform/Platform.h"
 #include "support/TempDir.h"
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "game/Game.h"
-#include "game/Picture.h"
-#include "game/PictureStrip.h"
-#include "pictures/Artwork.h"
+#include "artwork/Artwork.h"
+#include "pictures/Picture.h"
+#include "pictures/PictureLayout.h"
+#include "pictures/PictureStrip.h"
 #include "platform/Font.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "support/TempDir.h"
@@ -36,7 +36,6 @@ protected:
         HeadlessOptions options;
         options.files.dataDirOverride = dataDir_;
         platform_ = std::make_unique<HeadlessPlatform>(options);
-        game_ = std::make_unique<Game>(*platform_);
     }
 
     void replaceStrip(std::string_view name, const std::vector<uint8_t>& bytes) {
@@ -47,7 +46,7 @@ protected:
 
     std::string showFault(Picture which) {
         try {
-            showPicture(*game_, which);
+            showPicture(*platform_, which);
         } catch (const FatalError& error) {
             return error.what();
         }
@@ -59,7 +58,6 @@ protected:
     vorn::test::TempDir folder_;
     fs::path dataDir_ = folder_.path();
     std::unique_ptr<HeadlessPlatform> platform_;
-    std::unique_ptr<Game> game_;
 };
 
 TEST_F(ShowPictureTest, ShowsEachPictureWithItsPaletteAndFrame) {
@@ -68,7 +66,7 @@ TEST_F(ShowPictureTest, ShowsEachPictureWithItsPaletteAndFrame) {
         const PictureLayout& layout = pictureLayout(which);
         const art::Canvas drawn = art::drawPicture(which, font437);
         screen().fillBox(0, 0, 639, 479, 4);  // the stones of an earlier match
-        showPicture(*game_, which);
+        showPicture(*platform_, which);
         for (int y = 0; y < Screen::height; ++y) {
             for (int x = 0; x < Screen::width; ++x) {
                 const bool frame = y == 0 || x <= 1;
@@ -85,7 +83,7 @@ TEST_F(ShowPictureTest, ShowsEachPictureWithItsPaletteAndFrame) {
 
 TEST_F(ShowPictureTest, WaitsMoreThanAThirdOfASecondFirst) {
     const double before = platform_->timeOfDay();
-    showPicture(*game_, Picture::boardPicture);
+    showPicture(*platform_, Picture::boardPicture);
     EXPECT_GT(platform_->timeOfDay() - before, 0.3);
 }
 
@@ -123,7 +121,7 @@ TEST_F(ShowPictureTest, ANarrowStripLeavesTheRestOfItsRowsCleared) {
                                    0};
     narrow.resize(static_cast<std::size_t>(stripHeaderBytes + lengthBytes), 0xFF);
     replaceStrip("vorn_22.dat", narrow);
-    showPicture(*game_, Picture::boardPicture);
+    showPicture(*platform_, Picture::boardPicture);
     EXPECT_EQ(screen().pixel(319, 150), 15);
     EXPECT_EQ(screen().pixel(320, 150), 0);
     EXPECT_EQ(screen().pixel(639, 239), 0);

@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "artwork/Artwork.h"
 #include "board/BoardGeometry.h"
-#include "game/PictureStrip.h"
-#include "pictures/Artwork.h"
+#include "pictures/PictureLayout.h"
+#include "pictures/PictureStrip.h"
 #include "platform/Font.h"
 #include "platform/Screen.h"
 

@@ -1,6 +1,6 @@
 // Stones, centred lettering and gradients shared by the pictures.
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "pictures/ArtParts.h"
+#include "artwork/ArtParts.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,8 +5,8 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "pictures/Canvas.h"
-#include "pictures/Lettering.h"
+#include "artwork/Canvas.h"
+#include "artwork/Lettering.h"
 
 namespace vorn::art {
 

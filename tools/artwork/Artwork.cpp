@@ -1,8 +1,8 @@
 // Choosing a picture to draw, and the strip file encoding shared with the loader's format.
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "pictures/Artwork.h"
+#include "artwork/Artwork.h"
 
-#include "game/PictureStrip.h"
+#include "pictures/PictureStrip.h"
 
 namespace vorn::art {
 

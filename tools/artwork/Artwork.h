@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/Picture.h"
-#include "pictures/Canvas.h"
-#include "pictures/Lettering.h"
+#include "artwork/Canvas.h"
+#include "artwork/Lettering.h"
+#include "pictures/Picture.h"
 
 namespace vorn::art {
 

@@ -9,7 +9,7 @@
 // pixel of its own colour.
 #include <cmath>
 
-#include "pictures/Artwork.h"
+#include "artwork/Artwork.h"
 
 namespace vorn::art {
 

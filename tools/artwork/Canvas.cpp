@@ -1,6 +1,6 @@
 // Shape masks, painting, ordered dithering and value noise for the picture generator.
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "pictures/Canvas.h"
+#include "artwork/Canvas.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 // Smoothly scaled text shapes from the code page 437 font.
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "pictures/Lettering.h"
+#include "artwork/Lettering.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "pictures/Canvas.h"
+#include "artwork/Canvas.h"
 
 namespace vorn::art {
 

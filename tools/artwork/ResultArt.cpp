@@ -4,8 +4,8 @@
 // The game prints the monthly ranking at text columns 15 to 32, the row numbers at 34 to 37
 // and the player ranking at 39 to 61, on text rows 10 to 19, and the result line on row 22,
 // in attribute 15 on attribute 0; the sheet keeps all of that plain attribute 0.
-#include "pictures/ArtParts.h"
-#include "pictures/Artwork.h"
+#include "artwork/ArtParts.h"
+#include "artwork/Artwork.h"
 
 namespace vorn::art {
 

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "pictures/ArtParts.h"
-#include "pictures/Artwork.h"
+#include "artwork/ArtParts.h"
+#include "artwork/Artwork.h"
 
 namespace vorn::art {
 

@@ -1,10 +1,13 @@
-// FM chip access as the game sees it: the ports from BLASTER and single register writes.
+// FM chip access as the game sees it: the card on the ports BLASTER names, single register
+// writes.
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include <charconv>
+#include "game/fm/FmPorts.h"
+
+#include <optional>
 #include <string>
 
 #include "game/Game.h"
-#include "game/Sound.h"
+#include "sound/Blaster.h"
 #include "sound/FmCard.h"
 #include "sound/Tunes.h"
 
@@ -12,32 +15,11 @@ namespace vorn {
 
 namespace {
 
-constexpr int32_t defaultFmBasePort = 0x220;
 constexpr int32_t selectPortOffset = 8;
 constexpr int32_t dataPortOffset = 9;
 constexpr int32_t lastClearedRegister = 224;
 
-// Reads hexadecimal digits up to the first character that is not one (no sign, no prefix:
-// an unsigned parse takes neither); 0 when there is none.
-int32_t leadingHexValue(std::string_view digits) {
-    uint32_t value = 0;
-    std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
-    return static_cast<int32_t>(value);
-}
-
 }  // namespace
-
-int32_t fmBasePortFromBlaster(std::optional<std::string_view> blaster) {
-    if (!blaster) {
-        return defaultFmBasePort;
-    }
-    const std::size_t lastA = blaster->rfind('A');
-    if (lastA == std::string_view::npos) {
-        return defaultFmBasePort;
-    }
-    const int32_t port = leadingHexValue(blaster->substr(lastA + 1, 3));
-    return port == 0 ? defaultFmBasePort : port;
-}
 
 void findFmBasePort(Game& game) {
     const std::optional<std::string> blaster = game.platform.environment("BLASTER");

@@ -1,14 +1,10 @@
-// FM chip access and the tune player, as the game calls them.
+// FM chip access as the game calls it: the card on its ports and single register writes.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
-#include <string_view>
-
-#include "sound/Tunes.h"
 
 namespace vorn {
 
@@ -34,11 +30,8 @@ struct SoundState {
 // to the platform. Called once, right after `findFmBasePort`.
 void installFmCard(Game& game, const SoundOptions& options);
 
-// Reads BLASTER and sets the three ports.
+// Reads BLASTER (see `fmBasePortFromBlaster`) and sets the three ports.
 void findFmBasePort(Game& game);
-// The base port a BLASTER value gives: the hexadecimal digits among the three characters
-// after its last upper-case "A", or 544 (0x220) when there are none or they read as zero.
-int32_t fmBasePortFromBlaster(std::optional<std::string_view> blaster);
 
 // Whether the player has the music and the effects on.
 bool soundIsOn(const Game& game);
@@ -46,8 +39,5 @@ bool soundIsOn(const Game& game);
 void writeFmRegister(Game& game, int32_t reg, int32_t value);
 void clearFmRegisters(Game& game);
 void silenceFmVoices(Game& game);
-void programInstruments(Game& game);
-// Blocks until the tune ends or Escape is pressed.
-void playTune(Game& game, TuneId tune);
 
 }  // namespace vorn

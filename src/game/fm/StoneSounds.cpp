@@ -1,10 +1,11 @@
 // The sound effects of the stones: falling sweeps on voice 0.
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "game/StoneSounds.h"
+#include "game/fm/StoneSounds.h"
 
 #include "game/Game.h"
-#include "game/Sound.h"
+#include "game/fm/FmPorts.h"
 #include "platform/Wait.h"
+#include "sound/Tunes.h"
 
 namespace vorn {
 

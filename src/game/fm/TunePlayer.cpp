@@ -1,9 +1,11 @@
 // The tune player: the instrument set-up, the notes on voices 0 to 2 and the progress bar.
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include "game/fm/TunePlayer.h"
+
 #include <string>
 
 #include "game/Game.h"
-#include "game/Sound.h"
+#include "game/fm/FmPorts.h"
 #include "platform/Wait.h"
 #include "sound/Tunes.h"
 

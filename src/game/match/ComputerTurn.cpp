@@ -1,12 +1,14 @@
 // The computer's turn: Vedez's move, who has won, and the new stone shown with its sound.
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include "game/match/ComputerTurn.h"
+
 #include "game/Game.h"
-#include "game/Match.h"
-#include "game/MatchTrace.h"
-#include "game/Sound.h"
-#include "game/StoneDrawing.h"
-#include "game/StoneSounds.h"
+#include "game/fm/FmPorts.h"
+#include "game/fm/StoneSounds.h"
+#include "game/match/HumanMove.h"
+#include "game/match/MatchTrace.h"
 #include "opponent/Opponent.h"
+#include "pictures/StoneDrawing.h"
 #include "platform/Wait.h"
 
 namespace vorn {

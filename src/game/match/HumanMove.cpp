@@ -1,9 +1,10 @@
 // The human's move: wait for a left click on an empty cell and place the stone there.
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include "game/match/HumanMove.h"
+
 #include "board/BoardGeometry.h"
 #include "game/Game.h"
-#include "game/Match.h"
-#include "game/MatchTrace.h"
+#include "game/match/MatchTrace.h"
 #include "platform/Wait.h"
 
 namespace vorn {

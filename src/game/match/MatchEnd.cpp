@@ -1,9 +1,12 @@
 // The end of a match: the winner box, the closing remarks, the hand-over to scoring.
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include "game/match/MatchEnd.h"
+
 #include "game/Game.h"
-#include "game/Match.h"
-#include "game/MatchTrace.h"
-#include "game/Sound.h"
+#include "game/fm/FmPorts.h"
+#include "game/fm/TunePlayer.h"
+#include "game/match/MatchTrace.h"
+#include "game/match/WinningLineBlink.h"
 
 namespace vorn {
 
@@ -19,22 +22,6 @@ void drawBox(Screen& screen, int left, int top, int right, int bottom) {
 }
 
 }  // namespace
-
-std::string_view endingName(MatchEnding ending) {
-    switch (ending) {
-        case MatchEnding::None:
-            return "none";
-        case MatchEnding::ComputerFive:
-            return "computerFive";
-        case MatchEnding::HumanFiveEvaluation:
-            return "humanFiveEvaluation";
-        case MatchEnding::HumanFiveScan:
-            return "humanFiveScan";
-        case MatchEnding::Draw:
-            return "draw";
-    }
-    return "none";
-}
 
 Phase showWinner(Game& game) {
     Screen& screen = game.platform.screen();

@@ -5,18 +5,12 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "board/Board.h"
-#include "game/StoneDrawing.h"
+#include "board/MatchEnding.h"
+#include "pictures/StoneDrawing.h"
 
 namespace vorn {
-
-// How a match ended, as the trace reports it ("end HOW").
-enum class MatchEnding { None, ComputerFive, HumanFiveEvaluation, HumanFiveScan, Draw };
-
-// The trace word of an ending: "computerFive", "humanFiveEvaluation", "humanFiveScan", "draw".
-std::string_view endingName(MatchEnding ending);
 
 struct MatchProgress {
     // The colour the last stone was drawn in. A click on a taken cell in the first two turns

@@ -1,8 +1,9 @@
 // Opening a match and each human turn: startMatch, openMatch, startTurn.
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include "game/match/MatchSetup.h"
+
 #include "game/Game.h"
-#include "game/Match.h"
-#include "game/MatchTrace.h"
+#include "game/match/MatchTrace.h"
 
 namespace vorn {
 

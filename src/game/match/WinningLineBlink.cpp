@@ -1,15 +1,17 @@
 // After a computer win: the winning stone in red with the win sound, then its five blinking
 // between dark and red with tones until a left click or a key that comes after the five.
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include "game/match/WinningLineBlink.h"
+
 #include <algorithm>
 #include <optional>
 
 #include "board/FiveScan.h"
 #include "game/Game.h"
-#include "game/Match.h"
-#include "game/Sound.h"
-#include "game/StoneDrawing.h"
-#include "game/StoneSounds.h"
+#include "game/fm/FmPorts.h"
+#include "game/fm/StoneSounds.h"
+#include "game/match/HumanMove.h"
+#include "pictures/StoneDrawing.h"
 #include "platform/Wait.h"
 
 namespace vorn {

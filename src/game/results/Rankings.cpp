@@ -1,8 +1,9 @@
 // The game's rankings: the finished match's result entered into the table it holds.
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include "game/results/Rankings.h"
+
 #include "game/Game.h"
 #include "game/HighScoreSave.h"
-#include "game/Scores.h"
 #include "scores/Ranking.h"
 
 namespace vorn {

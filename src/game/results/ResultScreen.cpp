@@ -1,13 +1,16 @@
 // The result screen: both rankings, the last result and the choice of what comes next.
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include "game/results/ResultScreen.h"
+
 #include <string>
 #include <string_view>
 
 #include "game/Game.h"
 #include "game/HighScoreSave.h"
-#include "game/Picture.h"
-#include "game/Scores.h"
-#include "game/Sound.h"
+#include "game/fm/FmPorts.h"
+#include "game/fm/TunePlayer.h"
+#include "game/results/Rankings.h"
+#include "pictures/Picture.h"
 #include "platform/Wait.h"
 #include "scores/NumberText.h"
 #include "scores/Ranking.h"
@@ -84,7 +87,7 @@ Phase showResultScreen(Game& game) {
     game.platform.screen().setTextColour(normalColour);
     game.platform.mouseHide();
     saveHighScoreTable(game);
-    showPicture(game, Picture::resultPicture);
+    showPicture(game.platform, Picture::resultPicture);
     return Phase::ResultTable;
 }
 

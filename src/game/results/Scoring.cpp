@@ -1,8 +1,11 @@
 // The Scoring phase: the stored-counter check, the match points and the final score.
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include "game/results/Scoring.h"
+
 #include "game/Game.h"
 #include "game/HighScoreSave.h"
-#include "game/Scores.h"
+#include "game/fm/FmPorts.h"
+#include "game/results/Rankings.h"
 #include "platform/Wait.h"
 #include "scores/Ranking.h"
 #include "scores/ScoreRules.h"

@@ -1,9 +1,10 @@
 // The LoadTables phase: the score file read at start-up, its per-run fields cleared, the
 // first run and a new month handled, and the file saved again.
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include "game/startup/LoadTables.h"
+
 #include "game/Game.h"
 #include "game/HighScoreSave.h"
-#include "game/StartUp.h"
 #include "scores/HighScoreTable.h"
 
 namespace vorn {

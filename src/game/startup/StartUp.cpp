@@ -1,10 +1,11 @@
 // Start-up up to reading the month, and the quit sequence that F4 starts at any moment.
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "game/StartUp.h"
+#include "game/startup/StartUp.h"
 
 #include "game/Game.h"
 #include "game/HighScoreSave.h"
-#include "game/Picture.h"
+#include "game/fm/FmPorts.h"
+#include "pictures/Picture.h"
 
 namespace vorn {
 

@@ -8,8 +8,7 @@ namespace vorn {
 
 struct Game;
 
-Phase startProgram(Game& game);        // Start: steps up to reading the month -> LoadTables
-Phase loadAndResetTables(Game& game);  // LoadTables -> Title
-Phase quitProgram(Game& game);         // Quit -> End (exit status 0)
+Phase startProgram(Game& game);  // Start: steps up to reading the month -> LoadTables
+Phase quitProgram(Game& game);   // Quit -> End (exit status 0)
 
 }  // namespace vorn

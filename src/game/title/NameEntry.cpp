@@ -1,7 +1,9 @@
 // Typing the player's name on the title menu: Enter, Backspace and the adding of characters.
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include "game/title/NameEntry.h"
+
 #include "game/Game.h"
-#include "game/MenuFlow.h"
+#include "game/title/TitleMenu.h"
 #include "menu/MenuRules.h"
 
 namespace vorn {

@@ -1,14 +1,15 @@
 // The title menu: the name row, the level and sound marks, the six fields and the menu loop.
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "game/Menu.h"
+#include "game/title/TitleMenu.h"
 
 #include <cmath>
 #include <string>
 
 #include "game/Game.h"
 #include "game/HighScoreSave.h"
-#include "game/MenuFlow.h"
-#include "game/Sound.h"
+#include "game/fm/FmPorts.h"
+#include "game/fm/TunePlayer.h"
+#include "game/title/NameEntry.h"
 #include "menu/MenuRules.h"
 #include "platform/Wait.h"
 #include "scores/HighScoreTable.h"

@@ -1,4 +1,4 @@
-// Small measurements on rendered mono audio, shared by the sound tests.
+// Small measurements on rendered mono audio, shared by the sound tests and benchmarks.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-namespace vorn::test {
+namespace vorn::measure {
 
 inline double rms(std::span<const int16_t> samples) {
     if (samples.empty()) {
@@ -112,4 +112,4 @@ inline double oplFrequencyHz(int frequencyNumber, int block) {
     return frequencyNumber * 49716.0 / std::pow(2.0, 20 - block);
 }
 
-}  // namespace vorn::test
+}  // namespace vorn::measure

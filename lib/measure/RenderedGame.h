@@ -11,12 +11,11 @@
 #include <vector>
 
 #include "game/Game.h"
-#include "game/Sound.h"
+#include "game/fm/FmPorts.h"
+#include "measure/WavFileReader.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "sound/WavFileReader.h"
-#include "support/Scripts.h"
 
-namespace vorn::test {
+namespace vorn::measure {
 
 // One register write as the trace reports it, with the platform time it completed.
 struct TimedRegisterWrite {
@@ -54,7 +53,7 @@ public:
     RenderedGame(std::filesystem::path wavPath, const SoundOptions& options = {},
                  const std::string& script = "")
         : path_(std::move(wavPath)),
-          platform_(test::scriptOptions("wav " + path_.string() + "\n" + script)) {
+          platform_(recordingOptions("wav " + path_.string() + "\n" + script)) {
         platform_.setTraceSink(
             [this](double seconds, std::string_view line) { noteWrite(seconds, line); });
         platform_.screen().setGraphicsMode();
@@ -89,6 +88,13 @@ public:
     }
 
 private:
+    // A headless run of the script with no picture folder and nothing saved.
+    static HeadlessOptions recordingOptions(std::string script) {
+        HeadlessOptions options;
+        options.script = std::move(script);
+        return options;
+    }
+
     void noteWrite(double seconds, std::string_view line) {
         constexpr std::string_view prefix = "fm ";
         if (line.substr(0, prefix.size()) != prefix) {
@@ -108,4 +114,4 @@ private:
     std::vector<TimedRegisterWrite> writes_;
 };
 
-}  // namespace vorn::test
+}  // namespace vorn::measure

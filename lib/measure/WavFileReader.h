@@ -1,4 +1,5 @@
-// Reads back the 16-bit mono WAV files the headless backend writes, for the sound tests.
+// Reads back the 16-bit mono WAV files the headless backend writes, for the sound tests and
+// benchmarks.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
@@ -12,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace vorn::test {
+namespace vorn::measure {
 
 struct WavData {
     int sampleRateHz = 0;
@@ -69,4 +70,4 @@ inline std::span<const int16_t> samplesBetween(const WavData& wav, double fromSe
         .subspan(from, std::max(at(toSeconds), from) - from);
 }
 
-}  // namespace vorn::test
+}  // namespace vorn::measure

@@ -4,7 +4,8 @@
 // A strip file is a 7-byte header (signature 0xFD, the segment and offset it was saved
 // from, the length L of the memory image) followed by L bytes: a planar image block of
 // width, height, then per row four plane rows (bit values 1, 2, 4, 8), most significant bit
-// leftmost. The build-time generator in tools/ writes these files with the same constants.
+// leftmost. The build-time generator in tools/artwork/ writes these files with the same
+// constants.
 #pragma once
 
 #include <array>

@@ -23,7 +23,7 @@ constexpr int rgbChannels = 3;
 // its left) turns a run into zeros, which compress well; stb's own choice per row (the
 // smallest sum of filtered bytes) picks filters that leave a screenshot up to half again
 // as large. The level lengthens stb's match search (default 8): with both, a screenshot
-// is 20 to 55 KB and takes about 15 ms.
+// is 20 to 55 KB and takes 10 to 25 ms.
 constexpr int subFilter = 1;
 constexpr int compressionLevel = 32;
 

@@ -42,26 +42,32 @@ const launchedMs = Date.now();
 const sinceLaunchMs = () => Date.now() - launchedMs;
 const readProcesses = () => chromiumProcesses(process.pid, servers);
 
-// The renderer of a page: the one whose CPU time grows while the page spins for a moment
-// (chromium keeps spare renderers, and more than one may work while a page loads).
+// The renderer of a page: the one whose CPU time grows by about as long as the page spins,
+// each of three times (chromium keeps spare renderers, and others may work meanwhile).
 async function rendererOf(page) {
-  const before = readProcesses();
-  await page.evaluate(() => {
-    const until = performance.now() + 300;
-    while (performance.now() < until) {
-      // spinning
+  const spinMs = 200;
+  let candidates = null;
+  for (let round = 0; round < 3; ++round) {
+    const before = readProcesses();
+    await page.evaluate((ms) => {
+      const until = performance.now() + ms;
+      while (performance.now() < until) {
+        // spinning
+      }
+    }, spinMs);
+    const grown = [];
+    for (const [pid, now] of readProcesses()) {
+      const usedMs = (now.cpuNs - (before.get(pid) || { cpuNs: 0 }).cpuNs) / 1e6;
+      if (now.kind === 'renderer' && usedMs >= spinMs * 0.9) {
+        grown.push(pid);
+      }
     }
-  });
-  let found = null;
-  let most = 0;
-  for (const [pid, now] of readProcesses()) {
-    const grown = now.cpuNs - (before.get(pid) || { cpuNs: 0 }).cpuNs;
-    if (now.kind === 'renderer' && grown > most) {
-      found = pid;
-      most = grown;
-    }
+    candidates = candidates ? candidates.filter((pid) => grown.includes(pid)) : grown;
   }
-  return found;
+  if (candidates.length !== 1) {
+    throw new Error(`cannot tell the page's renderer (${candidates.length} candidates)`);
+  }
+  return candidates[0];
 }
 
 // The game's renderer and the one-line page's over the same `seconds`, every process left
@@ -130,10 +136,15 @@ async function onsetFigures(page) {
   }
   // As the figure above counts, up to the device: its own output latency left out.
   const deviceMs = await page.evaluate(() => Module.vornPage.outputLatencyMs());
+  const upToDevice = (lags) => lags.filter((ms) => ms !== null).map((ms) => ms - deviceMs);
   const shown = (lags) => lags.map((ms) => (ms === null ? '?' : (ms - deviceMs).toFixed(0)))
                               .join(', ');
-  return `after 2 s of silence (the stream suspended) ${shown(afterSilence)} ms; with the ` +
-         `stream running ${shown(running)} ms, up to the device`;
+  const heard = [upToDevice(afterSilence), upToDevice(running)];
+  const ratio = heard.every((lags) => lags.length > 0)
+      ? `${(median(heard[0]) / median(heard[1])).toFixed(2)} times (medians)` : 'no ratio';
+  return `after 2 s of silence (the stream suspended, resumed at the click) ` +
+         `${shown(afterSilence)} ms | quiet: with the stream running ${shown(running)} ms | ` +
+         `${ratio}; up to the device`;
 }
 
 // The game's audio callback in a context at `rateHz` (44,100 Hz: converted from the chip's
@@ -176,6 +187,7 @@ async function renderCostMs(rateHz) {
 // upkeep is measured apart, on both pages alike.
 const upkeepFromMs = 24000;
 const upkeepUntilMs = 44000;
+const afterActivityMs = 10000;
 
 try {
   const quietPage = await (await browser.newContext()).newPage();
@@ -227,6 +239,13 @@ try {
   await page.click('#overlay');
   const clickedMs = await page.evaluate(() => Module.vornFigures.playStartMs);
   const title = await titleShown;
+  // Where the game's start-up spends its time: each phase up to the title, from the click.
+  const phasesToTitle = await page.evaluate((fromMs) => {
+    const phases = Module.vornTrace.filter((entry) => entry.line.startsWith('phase '));
+    const upTo = phases.findIndex((entry) => entry.line === 'phase Title');
+    return phases.slice(0, upTo + 1)
+        .map((entry) => `${entry.line.slice(6)} at ${(entry.ms - fromMs).toFixed(0)} ms`).join(', ');
+  }, clickedMs);
   const bytes = (await Promise.all(transfers)).reduce(
       (sum, sizes) => sum + sizes.responseBodySize + sizes.responseHeadersSize, 0);
 
@@ -254,8 +273,9 @@ try {
   await enterMatch(page, 'Bench');
   await page.mouse.move(5, 5);
   await page.waitForFunction(() => Module.vornAudio.suspended(), null, { timeout, polling: 100 });
+  // The JavaScript engine shrinks its heap some seconds after a page's last activity.
+  await sleep(afterActivityMs);
   runs = await gameRuns(page);
-  await sleep(1000);
   const board = await sideBySide(gamePid, quietPid, cpuSeconds);
   runsAfter = await gameRuns(page);
   const boardShown = showStretch('board waiting for a click', board, runs, runsAfter, cpuSeconds);
@@ -274,6 +294,21 @@ try {
       : 'not measured (no audio output)';
 
   const onsets = await onsetFigures(page);
+  // A turn of the browser with no time to wait, as the game takes it and as a chain of zero
+  // timers would.
+  const turns = await page.evaluate(async () => {
+    const links = 100;
+    let fromMs = performance.now();
+    for (let i = 0; i < links; ++i) {
+      await Module.vornPage.wait(0);
+    }
+    const game = (performance.now() - fromMs) / links;
+    fromMs = performance.now();
+    for (let i = 0; i < links; ++i) {
+      await new Promise((resolve) => setTimeout(resolve, 0));
+    }
+    return { game, timers: (performance.now() - fromMs) / links };
+  });
   // The same bytes compiled again on their own: the part of the start-up that is compiling.
   startUp.compile = await page.evaluate(async () => {
     const bytes = await (await fetch('vorn.wasm')).arrayBuffer();
@@ -299,7 +334,8 @@ try {
               `${milliseconds(startUp.ready)}; compiling vorn.wasm alone takes ` +
               `${milliseconds(startUp.compile)}`);
   console.log(`  click to title ${milliseconds(title.ms - clickedMs)}: the game's own work ` +
-              `${milliseconds(title.gameMs)}, the rest its own wait and the browser's drawing`);
+              `${milliseconds(title.gameMs)}, the rest waiting (${phasesToTitle}; the title ` +
+              'drawn then)');
   console.log('CPU and wakes (the game\'s renderer | the one-line page\'s over the same seconds | ' +
               'ratio; goal: within 1.5 times):');
   console.log(menuShown + (menuSuspended ? '' : '\n  (the stream was still running)'));
@@ -308,10 +344,13 @@ try {
   console.log(`memory: renderer resident ${besideQuiet(memory.game.all, memory.quiet.all, 0, ' MB')}`);
   console.log(`memory: renderer's own ${besideQuiet(memory.game.own, memory.quiet.own, 0, ' MB')}; ` +
               `the game's heap ${memory.heap.toFixed(0)} MiB`);
+  console.log(`a turn with no time to wait: ${turns.game.toFixed(3)} ms | chained zero timers ` +
+              `${turns.timers.toFixed(3)} ms a link | ${(turns.game / turns.timers).toFixed(2)} times`);
   console.log(`audio: key-on to the speakers ${audio} (goal: no more than the desktop)`);
-  console.log(`stone sound, key-on to the speakers: ${onsets} (goal: the same)`);
-  console.log(`audio callback during the title tune: ${nativeRateCost.toFixed(1)} ms per second ` +
-              `of sound at 49,716 Hz, ${convertedCost.toFixed(1)} ms at 44,100 Hz (converted)`);
+  console.log(`stone sound, key-on to the speakers: ${onsets} (goal: within the running stream's)`);
+  console.log(`audio callback during the title tune, per second of sound: converted to 44,100 Hz ` +
+              `${convertedCost.toFixed(1)} ms | quiet: at the chip's 49,716 Hz ` +
+              `${nativeRateCost.toFixed(1)} ms | ${(convertedCost / nativeRateCost).toFixed(2)} times`);
 } finally {
   await browser.close();
   server.kill();

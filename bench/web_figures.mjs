@@ -42,11 +42,11 @@ const launchedMs = Date.now();
 const sinceLaunchMs = () => Date.now() - launchedMs;
 const readProcesses = () => chromiumProcesses(process.pid, servers);
 
-// The renderer of a page: the one whose CPU time grows by about as long as the page spins,
-// each of three times (chromium keeps spare renderers, and others may work meanwhile).
+// The renderer of a page: the one whose CPU time grows most while the page spins, each of
+// three times (chromium keeps spare renderers, and others may work meanwhile).
 async function rendererOf(page) {
   const spinMs = 200;
-  let candidates = null;
+  const used = new Map();
   for (let round = 0; round < 3; ++round) {
     const before = readProcesses();
     await page.evaluate((ms) => {
@@ -55,19 +55,20 @@ async function rendererOf(page) {
         // spinning
       }
     }, spinMs);
-    const grown = [];
     for (const [pid, now] of readProcesses()) {
-      const usedMs = (now.cpuNs - (before.get(pid) || { cpuNs: 0 }).cpuNs) / 1e6;
-      if (now.kind === 'renderer' && usedMs >= spinMs * 0.9) {
-        grown.push(pid);
+      const grownMs = (now.cpuNs - (before.get(pid) || { cpuNs: 0 }).cpuNs) / 1e6;
+      if (now.kind === 'renderer' && (round === 0 || used.has(pid)) && grownMs >= spinMs / 3) {
+        used.set(pid, (used.get(pid) || 0) + grownMs);
+      } else {
+        used.delete(pid);
       }
     }
-    candidates = candidates ? candidates.filter((pid) => grown.includes(pid)) : grown;
   }
-  if (candidates.length !== 1) {
-    throw new Error(`cannot tell the page's renderer (${candidates.length} candidates)`);
+  const found = [...used].sort((a, b) => b[1] - a[1])[0];
+  if (!found) {
+    throw new Error('cannot tell the page\'s renderer');
   }
-  return candidates[0];
+  return found[0];
 }
 
 // The game's renderer and the one-line page's over the same `seconds`, every process left
@@ -187,7 +188,7 @@ async function renderCostMs(rateHz) {
 // upkeep is measured apart, on both pages alike.
 const upkeepFromMs = 24000;
 const upkeepUntilMs = 44000;
-const afterActivityMs = 10000;
+const afterActivityMs = 20000;
 
 try {
   const quietPage = await (await browser.newContext()).newPage();

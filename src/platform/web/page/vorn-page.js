@@ -138,11 +138,12 @@
         resolve();
       };
       noteGameSuspended();
-      if (events.length > 0 || ms === 0) {
+      const held = Module.vornClock.held();
+      if (events.length > 0 || (ms === 0 && !held)) {
         nextTurn(resume);
         return;
       }
-      const timer = ms < 0 || Module.vornClock.held() ? null : setTimeout(() => {
+      const timer = ms < 0 || held ? null : setTimeout(() => {
         wakeUp = null;
         resume();
       }, ms);

@@ -81,7 +81,8 @@ async function sideBySide(game, quietPid, seconds) {
   }
   const over = (pid, from, to) => usedBetween(readings[from], readings[to], to - from,
                                               (candidate) => candidate === pid);
-  const busiest = (pid) => Math.max(...readings.slice(1).map((_, i) => over(pid, i, i + 1).percent));
+  const busiest = (pid) => Math.max(...readings.slice(1)
+      .map((_, i) => over(pid, i, i + 1).percent));
   const rest = usedBetween(readings[0], readings[seconds], seconds,
                            (pid, p) => pid !== game && pid !== quietPid);
   return {
@@ -103,7 +104,8 @@ function showStretch(name, measured, runsBefore, runsAfter, seconds) {
     `${name}: renderer CPU ${besideQuiet(measured.game.percent, measured.quiet.percent, 3, ' %')}`,
     `${name}: renderer wakes ${besideQuiet(measured.game.perSecond, measured.quiet.perSecond, 1,
                                            ' a second')}`,
-    `${name}: busiest second ${besideQuiet(measured.game.busiest, measured.quiet.busiest, 2, ' %')}`,
+    `${name}: busiest second ` +
+        besideQuiet(measured.game.busiest, measured.quiet.busiest, 2, ' %'),
     `${name}: chromium's other processes (browser, GPU, audio service; shared by both pages) ` +
         `${measured.rest.percent.toFixed(3)} %`,
   ];
@@ -245,7 +247,8 @@ try {
     const phases = Module.vornTrace.filter((entry) => entry.line.startsWith('phase '));
     const upTo = phases.findIndex((entry) => entry.line === 'phase Title');
     return phases.slice(0, upTo + 1)
-        .map((entry) => `${entry.line.slice(6)} at ${(entry.ms - fromMs).toFixed(0)} ms`).join(', ');
+        .map((entry) => `${entry.line.slice(6)} at ${(entry.ms - fromMs).toFixed(0)} ms`)
+        .join(', ');
   }, clickedMs);
   const bytes = (await Promise.all(transfers)).reduce(
       (sum, sizes) => sum + sizes.responseBodySize + sizes.responseHeadersSize, 0);
@@ -258,7 +261,8 @@ try {
   const upkeepSeconds = Math.round((upkeepUntilMs - sinceLaunchMs()) / 1000);
   const upkeep = await sideBySide(gamePid, quietPid, upkeepSeconds);
   let runsAfter = await gameRuns(page);
-  const upkeepShown = showStretch('chromium\'s upkeep (menu)', upkeep, runs, runsAfter, upkeepSeconds);
+  const upkeepShown = showStretch('chromium\'s upkeep (menu)', upkeep, runs, runsAfter,
+                                  upkeepSeconds);
   const menuSuspended = await page.evaluate(() => Module.vornAudio.suspended());
   runs = await gameRuns(page);
   await sleep(1000);
@@ -321,7 +325,8 @@ try {
   const convertedCost = await renderCostMs(44100);
 
   const seconds = (ms) => `${(ms / 1000).toFixed(2)} s`;
-  const milliseconds = (ms) => (typeof ms !== 'number' || Number.isNaN(ms) ? '?' : `${ms.toFixed(0)} ms`);
+  const milliseconds = (ms) => (typeof ms !== 'number' || Number.isNaN(ms)
+      ? '?' : `${ms.toFixed(0)} ms`);
   console.log(`first visit: ${(bytes / 1024).toFixed(0)} KB transferred, ` +
               `${transfers.length} requests (goal: under 1 MB)`);
   // As a player who clicks at once sees it.
@@ -330,28 +335,34 @@ try {
               `page loaded in ${seconds(quietLoadMs)} | ${(toTitleMs / quietLoadMs).toFixed(1)} ` +
               'times (goal: under 1 s)');
   console.log(`  to the start screen ${seconds(startUp.startShown)}: downloads vorn.js ` +
-              `${milliseconds(startUp.script)}, vorn.wasm ${milliseconds(startUp.wasm)}, vorn.data ` +
+              `${milliseconds(startUp.script)}, vorn.wasm ${milliseconds(startUp.wasm)}, ` +
+              `vorn.data ` +
               `${milliseconds(startUp.data)} (side by side); the compiled game ready at ` +
               `${milliseconds(startUp.ready)}; compiling vorn.wasm alone takes ` +
               `${milliseconds(startUp.compile)}`);
   console.log(`  click to title ${milliseconds(title.ms - clickedMs)}: the game's own work ` +
               `${milliseconds(title.gameMs)}, the rest waiting (${phasesToTitle}; the title ` +
               'drawn then)');
-  console.log('CPU and wakes (the game\'s renderer | the one-line page\'s over the same seconds | ' +
+  console.log('CPU and wakes (the game\'s renderer | the one-line page\'s over the same ' +
+              'seconds | ' +
               'ratio; goal: within 1.5 times):');
   console.log(menuShown + (menuSuspended ? '' : '\n  (the stream was still running)'));
   console.log(boardShown);
   console.log(upkeepShown);
-  console.log(`memory: renderer resident ${besideQuiet(memory.game.all, memory.quiet.all, 0, ' MB')}`);
-  console.log(`memory: renderer's own ${besideQuiet(memory.game.own, memory.quiet.own, 0, ' MB')}; ` +
+  console.log('memory: renderer resident ' +
+              besideQuiet(memory.game.all, memory.quiet.all, 0, ' MB'));
+  console.log('memory: renderer\'s own ' +
+              `${besideQuiet(memory.game.own, memory.quiet.own, 0, ' MB')}; ` +
               `the game's heap ${memory.heap.toFixed(0)} MiB`);
   console.log(`a turn with no time to wait: ${turns.game.toFixed(3)} ms | chained zero timers ` +
-              `${turns.timers.toFixed(3)} ms a link | ${(turns.game / turns.timers).toFixed(2)} times`);
+              `${turns.timers.toFixed(3)} ms a link | ` +
+              `${(turns.game / turns.timers).toFixed(2)} times`);
   console.log(`audio: key-on to the speakers ${audio} (goal: no more than the desktop)`);
   console.log(`stone sound, key-on to the speakers: ${onsets} (goal: within the running stream's)`);
   console.log(`audio callback during the title tune, per second of sound: converted to 44,100 Hz ` +
               `${convertedCost.toFixed(1)} ms | quiet: at the chip's 49,716 Hz ` +
-              `${nativeRateCost.toFixed(1)} ms | ${(convertedCost / nativeRateCost).toFixed(2)} times`);
+              `${nativeRateCost.toFixed(1)} ms | ` +
+              `${(convertedCost / nativeRateCost).toFixed(2)} times`);
 } finally {
   await browser.close();
   server.kill();

@@ -9,7 +9,6 @@
 
 namespace vorn {
 
-struct Game;
 class Random;
 
 // The row value that means "the result entered no row".

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "game/PictureStrip.h"
-#include "platform/Platform.h"
+#include "platform/FatalError.h"
 #include "support/TempDir.h"
 
 namespace vorn {

@@ -138,7 +138,7 @@ is_kit() {
 
 faults=0
 fault() {
-    echo "$1"
+    echo "$*"
     faults=$((faults + 1))
 }
 
@@ -192,7 +192,8 @@ while IFS= read -r file; do
             fault "$file: includes $shown: $who may not include $folder"
         elif [ "$included" = platform/Platform.h ] && ! is_backend "$stand" &&
             [ "${rank[$stand]}" -gt 0 ] && [ "${rank[$stand]}" -lt "${rank[$whole_platform_from]}" ]; then
-            fault "$file: includes $shown: below $whole_platform_from/ take the small headers of platform/ (FatalError.h, PortDevice.h, AudioSource.h), not the whole platform"
+            fault "$file: includes $shown: below $whole_platform_from/ take the small headers of" \
+                "platform/ (FatalError.h, PortDevice.h, AudioSource.h), not the whole platform"
         fi
     done < <(sed -nE 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*(["<])([^">]+\/[^">]+)[">].*/\1\2/p' "$file")
     # Every forward declaration of a type that a folder of src/ defines.

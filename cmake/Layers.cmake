@@ -18,6 +18,7 @@ file(GLOB_RECURSE vorn_checked_sources CONFIGURE_DEPENDS
      ${CMAKE_SOURCE_DIR}/tools/*.h ${CMAKE_SOURCE_DIR}/tools/*.cpp
      ${CMAKE_SOURCE_DIR}/bench/*.h ${CMAKE_SOURCE_DIR}/bench/*.cpp
      ${CMAKE_SOURCE_DIR}/fuzz/*.h ${CMAKE_SOURCE_DIR}/fuzz/*.cpp
+     ${CMAKE_SOURCE_DIR}/lib/*.h ${CMAKE_SOURCE_DIR}/lib/*.cpp
      ${CMAKE_SOURCE_DIR}/tests/*.h ${CMAKE_SOURCE_DIR}/tests/*.cpp)
 set(vorn_layer_checker ${CMAKE_SOURCE_DIR}/tests/layers/check_includes.sh)
 add_custom_command(
@@ -80,7 +81,9 @@ function(vorn_game_layers fm_emulator)
     vorn_layer(vorn_scores scores LINKS vorn_platform)
     vorn_layer(vorn_menu menu LINKS vorn_scores vorn_platform)
     vorn_layer(vorn_sound sound LINKS vorn_platform ${fm_emulator})
-    vorn_layer(vorn_game game LINKS vorn_opponent vorn_scores vorn_menu vorn_sound vorn_platform)
+    vorn_layer(vorn_pictures pictures LINKS vorn_board vorn_platform)
+    vorn_layer(vorn_game game game/startup game/title game/match game/results game/fm
+               LINKS vorn_opponent vorn_scores vorn_menu vorn_sound vorn_pictures vorn_platform)
     vorn_layer(vorn_app app EXCLUDE app/main.cpp LINKS vorn_game)
     vorn_layer(vorn_analyze analyze EXCLUDE analyze/main.cpp LINKS vorn_opponent)
 endfunction()

@@ -16,7 +16,7 @@
 #include "app/CommandLine.h"
 #include "app/SaveFolder.h"
 #include "game/Game.h"
-#include "game/Phase.h"
+#include "game/PhaseTable.h"
 #include "platform/DesktopPlatform.h"
 #include "platform/ProgramFolder.h"
 #include "platform/headless/HeadlessPlatform.h"

@@ -5,26 +5,26 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 #
 # usage: check_includes.sh [--quiet] ROOT
-#   ROOT holds src/, and tools/, bench/, fuzz/ and tests/ where they are there. The build
+#   ROOT holds src/, and tools/, bench/, fuzz/, lib/ and tests/ where they are there. The build
 #   runs it before compiling any library (--quiet: nothing printed when all is well), and
 #   CTest runs it as a test.
 set -uo pipefail
 
 # The folders of src/, lowest first.
-layers=(platform board opponent scores menu sound game app analyze)
+layers=(platform board opponent scores menu sound pictures game app analyze)
 # The backends: each includes only platform/; in src/ only app/ includes one.
 backends=(platform/headless platform/sdl platform/web)
 # The lowest folder that may include the whole platform (platform/Platform.h): the folders
 # between take its small headers (FatalError.h, PortDevice.h, AudioSource.h, Screen.h...).
-whole_platform_from=game
+whole_platform_from=pictures
 # The files outside src/, by the start of their path: the folder of src/ each stands on (it
 # may include that folder and those below it) and the backends it builds. A test folder
 # named after a folder of src/ stands on that folder and the headless backend.
 outside=(
     "tools/make_font.cpp platform"
-    "tools/make_pictures.cpp game"
-    "tools/pictures/ game"
-    "tools/make_icon.cpp game platform/headless"
+    "tools/make_pictures.cpp pictures"
+    "tools/artwork/ pictures"
+    "tools/make_icon.cpp pictures platform/headless"
     "bench/opponent.cpp opponent"
     "bench/soak game platform/headless"
     "bench/sound_figures.cpp game platform/headless"
@@ -34,15 +34,13 @@ outside=(
     "fuzz/HighScoreLoaderFuzz.cpp scores"
     "fuzz/PositionParserFuzz.cpp analyze"
     "fuzz/ScriptParserFuzz.cpp platform platform/headless"
-    "fuzz/StripLoaderFuzz.cpp game"
+    "fuzz/StripLoaderFuzz.cpp pictures"
+    "lib/measure/ game platform/headless"
     "tests/support/ game platform/headless"
     "tests/scenarios/ game platform/headless"
     "tests/robustness/ game platform/headless"
     "tests/system/ scores"
-    "tests/board/ game platform/headless"
-    "tests/menu/ game platform/headless"
-    "tests/scores/ game platform/headless"
-    "tests/sound/ game platform/headless"
+    "tests/tools/ pictures platform/headless"
 )
 
 quiet=0
@@ -131,9 +129,9 @@ allowed() {
     [ "${rank[$to]}" -le "${rank[$stand]}" ]
 }
 
-# Is $1 a folder of tests/ or tools/, whose headers the files outside src/ may include?
+# Is $1 a folder of tests/, tools/ or lib/, whose headers the files outside src/ may include?
 is_kit() {
-    [ -d "tests/$1" ] || [ -d "tools/$1" ]
+    [ -d "tests/$1" ] || [ -d "tools/$1" ] || [ -d "lib/$1" ]
 }
 
 faults=0
@@ -152,7 +150,7 @@ done < <(grep -rHoE --include=*.h --include=*.cpp \
     sed -E 's/:[[:space:]]*(class|struct)[[:space:]]+([A-Za-z0-9_]+).*/:\2/')
 
 checked_folders=(src)
-for folder in tools bench fuzz tests; do
+for folder in tools bench fuzz lib tests; do
     [ -d "$folder" ] && checked_folders+=("$folder")
 done
 
@@ -182,7 +180,7 @@ while IFS= read -r file; do
         fi
         if [ -z "$folder" ]; then
             # A system or library header, or (quoted, outside src/) the test kit or a library
-            # of tools/.
+            # of tools/ or lib/.
             if [ "$quote" = '"' ] && ! { [ "$top" != src ] && is_kit "${included%%/*}"; }; then
                 fault "$file: includes $shown: an include names its path from src/ (${included%%/*} is no folder of src/)"
             fi

@@ -59,7 +59,7 @@ done <<'END'
 src/board/Board.h: includes "game/Game.h": board may not include game
 src/board/Board.cpp: includes <game/Game.h>: board may not include game
 src/scores/Ranking.h: declares struct Game, a type of game/: scores may not include game
-src/scores/HighScoreFile.cpp: includes "platform/Platform.h": below game/ take the small headers
+src/scores/HighScoreFile.cpp: includes "platform/Platform.h": below pictures/ take the small headers
 src/game/Game.h: includes "platform/sdl/SdlPlatform.h": game may not include platform/sdl
 src/platform/sdl/SdlPlatform.h: includes "board/Board.h": platform/sdl may not include board
 src/platform/Screen.h: includes "sdl/SdlPlatform.h": an include names its path from src/

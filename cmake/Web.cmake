@@ -3,11 +3,11 @@
 #
 # Configured by the `web` preset in place of the desktop targets. It makes two programs
 # from the same sources: the page (the game with the browser backend, in VORN_WEB_PAGE_DIR)
-# and the headless runner for node (the program's own main, for tests and figures). SDL,
-# libpng and the system's libadplug exist only for the build machine, so the FM emulators
-# are compiled from Debian's adplug sources, PNG files are written without libpng, and the
-# generators of tools/ come from the native build in VORN_HOST_BUILD_DIR, since they must
-# run on the build machine.
+# and the headless runner for node (the program's own main, for tests and figures). SDL and
+# the system's libadplug exist only for the build machine, so the FM emulators are compiled
+# from Debian's adplug sources, and the generators of tools/ come from the native build in
+# VORN_HOST_BUILD_DIR, since they must run on the build machine. PNG files are written by
+# stb's header, as on the desktop.
 enable_language(C)
 include(${CMAKE_CURRENT_LIST_DIR}/AdplugCores.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/HostBuild.cmake)
@@ -29,15 +29,15 @@ vorn_host_build(vorn_host_outputs vorn_font vorn_picture_files vorn_icon vorn
 vorn_adplug_cores(vorn_web_adplug)
 
 # --- The game and the shared platform, one library per folder as on the desktop ---------
-# No libpng here: the platform writes PNG files with stored image data. The runner for node
-# finds its own folder and offers a desktop window its own way (vorn_node).
+# The runner for node finds its own folder and offers a desktop window its own way
+# (vorn_node).
 vorn_layer(vorn_platform platform platform/system platform/system/posix
-           EXCLUDE platform/ImageFile.cpp platform/ProgramFolder.cpp)
-target_sources(vorn_platform PRIVATE ${VORN_FONT_SOURCE}
-               ${CMAKE_SOURCE_DIR}/src/platform/web/StoredPng.cpp)
+           EXCLUDE platform/ProgramFolder.cpp)
+target_sources(vorn_platform PRIVATE ${VORN_FONT_SOURCE})
+target_link_libraries(vorn_platform PRIVATE vorn_stb)
 add_dependencies(vorn_platform vorn_host_outputs)
 vorn_layer(vorn_headless platform/headless LINKS vorn_platform)
-vorn_layer(vorn_web platform/web EXCLUDE platform/web/StoredPng.cpp LINKS vorn_platform)
+vorn_layer(vorn_web platform/web LINKS vorn_platform)
 vorn_layer(vorn_node platform/web/node LINKS vorn_platform)
 vorn_game_layers(vorn_web_adplug)
 get_property(web_libraries GLOBAL PROPERTY VORN_LAYER_LIBRARIES)

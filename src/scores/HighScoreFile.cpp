@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Platform.h"
+#include "platform/FatalError.h"
 #include "platform/system/SystemFiles.h"
 #include "scores/HighScoreCodec.h"
 

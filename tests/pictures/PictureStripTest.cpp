@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "pictures/PictureStrip.h"
-#include "platform/Platform.h"
+#include "platform/FatalError.h"
 #include "support/TempDir.h"
 
 namespace vorn::test {

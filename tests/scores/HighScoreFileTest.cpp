@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "ScoresTestSupport.h"
-#include "platform/Platform.h"
+#include "platform/FatalError.h"
 #include "scores/HighScoreCodec.h"
 #include "scores/HighScoreFile.h"
 #include "support/FatalMessage.h"

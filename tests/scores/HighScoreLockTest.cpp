@@ -10,7 +10,7 @@
 #include <string>
 
 #include "ScoresTestSupport.h"
-#include "platform/Platform.h"
+#include "platform/FatalError.h"
 #include "scores/HighScoreLock.h"
 #include "support/FatalMessage.h"
 #include "support/LockHolder.h"

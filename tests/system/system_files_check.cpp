@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "platform/ImageFile.h"
-#include "platform/Platform.h"
+#include "platform/FatalError.h"
 #include "platform/system/SystemFiles.h"
 #include "scores/HighScoreCodec.h"
 #include "scores/HighScoreFile.h"

@@ -69,6 +69,11 @@ public:
     virtual ~AudioSource() = default;
     virtual int sampleRateHz() const = 0;
     virtual void render(int64_t fromNs, int16_t* out, std::size_t count) = 0;
+    // Whether nothing can be heard before `endNs`: no write is due before it and the sound
+    // has died away. A player may then leave the span unrendered and `skip` it.
+    virtual bool quietUntil(int64_t /*endNs*/) { return false; }
+    // Moves the source over a span as `render` would, without its samples.
+    virtual void skip(int64_t fromNs, std::size_t count);
 };
 
 // Where files are found and kept; set from the command line.

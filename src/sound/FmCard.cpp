@@ -110,4 +110,27 @@ void FmCard::render(int64_t fromNs, int16_t* out, std::size_t count) {
     }
 }
 
+bool FmCard::quietUntil(int64_t endNs) {
+    std::lock_guard chipLock(chipMutex_);
+    {
+        std::lock_guard lock(queueMutex_);
+        if (!queue_.empty() && queue_.front().timeNs < endNs) {
+            return false;
+        }
+    }
+    return chip_->still();
+}
+
+// A span without writes over a still chip is stepped in one go; any other is rendered
+// unheard, so that its writes land where they belong.
+void FmCard::skip(int64_t fromNs, std::size_t count) {
+    const auto spanNs = static_cast<int64_t>(count) * nsPerSecond / sampleRateHz();
+    if (quietUntil(fromNs + spanNs)) {
+        std::lock_guard chipLock(chipMutex_);
+        chip_->skip(count);
+        return;
+    }
+    AudioSource::skip(fromNs, count);
+}
+
 }  // namespace vorn

@@ -43,6 +43,9 @@ public:
         buffers_.push_back({platform_.monotonicNs(), realNs, fromNs, count, {out, out + count}});
     }
 
+    int64_t quietUntilNs() override { return card_.quietUntilNs(); }
+    void skip(int64_t fromNs, std::size_t count) override { card_.skip(fromNs, count); }
+
     struct Buffer {
         int64_t handedOverNs;  // on the game's clock
         int64_t realNs;        // on the real clock, for the device's pace

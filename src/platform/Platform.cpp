@@ -365,6 +365,7 @@ void Platform::outPort(uint16_t port, uint8_t value) {
     if (found == ports_.end()) {
         return;
     }
+    beforePortWrite();
     const std::lock_guard lock(audioMutex_);
     const int64_t stampNs = monotonicNs();
     const int64_t busyNs = found->second->write(port, value, stampNs);

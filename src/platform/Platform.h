@@ -14,6 +14,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -69,9 +70,11 @@ public:
     virtual ~AudioSource() = default;
     virtual int sampleRateHz() const = 0;
     virtual void render(int64_t fromNs, int16_t* out, std::size_t count) = 0;
-    // Whether nothing can be heard before `endNs`: no write is due before it and the sound
-    // has died away. A player may then leave the span unrendered and `skip` it.
-    virtual bool quietUntil(int64_t /*endNs*/) { return false; }
+    // Until when nothing can be heard: the sound has died away and no write is due before
+    // that time (the largest value when none is queued at all). A player may leave the
+    // span up to it unrendered and `skip` it. The smallest value: sound may play now.
+    virtual int64_t quietUntilNs() { return std::numeric_limits<int64_t>::min(); }
+    bool quietUntil(int64_t endNs) { return quietUntilNs() >= endNs; }
     // Moves the source over a span as `render` would, without its samples.
     virtual void skip(int64_t fromNs, std::size_t count);
 };
@@ -212,6 +215,9 @@ protected:
     // Tells the player that F12 saved `fileName` in the save directory, without touching the
     // picture; the desktop shows it in the window title for a moment.
     virtual void noteScreenshotSaved(const std::string& /*fileName*/) {}
+    // Called before each port write reaches its device: a backend that let its audio
+    // device go while the sound rested brings it back here.
+    virtual void beforePortWrite() {}
 
     // True from the moment a quit is due (F4 or a close with the binding on) to the end of
     // the run: the game takes no more input once it has been asked to end.

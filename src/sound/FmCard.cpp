@@ -3,6 +3,7 @@
 #include "sound/FmCard.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "sound/DroWriter.h"
 
@@ -110,15 +111,13 @@ void FmCard::render(int64_t fromNs, int16_t* out, std::size_t count) {
     }
 }
 
-bool FmCard::quietUntil(int64_t endNs) {
+int64_t FmCard::quietUntilNs() {
     std::lock_guard chipLock(chipMutex_);
-    {
-        std::lock_guard lock(queueMutex_);
-        if (!queue_.empty() && queue_.front().timeNs < endNs) {
-            return false;
-        }
+    if (!chip_->still()) {
+        return std::numeric_limits<int64_t>::min();
     }
-    return chip_->still();
+    std::lock_guard lock(queueMutex_);
+    return queue_.empty() ? std::numeric_limits<int64_t>::max() : queue_.front().timeNs;
 }
 
 // A span without writes over a still chip is stepped in one go; any other is rendered

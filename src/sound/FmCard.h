@@ -61,9 +61,9 @@ public:
 
     int sampleRateHz() const override { return OplChip::nativeRateHz; }
     void render(int64_t fromNs, int16_t* out, std::size_t count) override;
-    // The chip stands still (every voice released for good) and no write is queued before
-    // `endNs`.
-    bool quietUntil(int64_t endNs) override;
+    // While the chip stands still (every voice released for good): the first queued
+    // write's time.
+    int64_t quietUntilNs() override;
     void skip(int64_t fromNs, std::size_t count) override;
 
 private:

@@ -162,3 +162,87 @@ echo "  audio latency:"
 while IFS= read -r line; do
     echo "    $line"
 done <<<"${latency:-not measured}"
+
+# --- The sound's figures, each beside its quiet figure and their ratio: the game with sound
+# on SDL's dummy driver (whose device the game lets go while the sound rests) and, where
+# pulseaudio is installed, on a private PulseAudio server with a null sink, its CPU counted
+# with the game's; the audio latency on both; the first sound after a silent spell beside
+# the running device's; the title tune as the server's monitor heard it.
+
+# Prints "FIGURE QUIET RATIO" rows: sound_row LABEL UNIT FIGURE QUIET.
+sound_row() {
+    local ratio="-"
+    if awk "BEGIN { exit !($4 > 0) }"; then
+        ratio="$(calc "%.1f" "$3 / $4")"
+    fi
+    printf '  %-44s %8s %s  beside %8s %s  ratio %s\n' "$1" "$3" "$2" "$4" "$2" "$ratio"
+}
+
+# CPU seconds of any process.
+process_cpu_seconds() {
+    local fields
+    read -r -a fields <"/proc/$1/stat"
+    calc "%.3f" "(${fields[13]} + ${fields[14]}) / $(getconf CLK_TCK)"
+}
+
+pulse_server_pid=""
+pulse_dir=""
+start_pulse_server() {
+    pulse_dir="$(mktemp -d -p "$work")"
+    mkdir -p "$pulse_dir/run"
+    XDG_RUNTIME_DIR="$pulse_dir" PULSE_RUNTIME_PATH="$pulse_dir/run" HOME="$pulse_dir" \
+        pulseaudio --daemonize=no --exit-idle-time=-1 -n -L "module-null-sink sink_name=out" \
+        -L "module-native-protocol-unix socket=$pulse_dir/native auth-anonymous=1" \
+        --log-level=debug --log-target="file:$pulse_dir/server.log" >/dev/null 2>&1 &
+    pulse_server_pid=$!
+    sleep 1
+}
+
+# The server's CPU % over a game's menu and board windows: measure_game with a watcher
+# that samples the server at the same moments as the game's own figures are taken.
+server_percent_during() {
+    local cpu0 wall0
+    cpu0="$(process_cpu_seconds "$pulse_server_pid")"
+    wall0="$(now)"
+    "$@" >"$work/pulse_game.txt"
+    calc "%.1f" "100 * ($(process_cpu_seconds "$pulse_server_pid") - $cpu0) / ($(now) - $wall0)"
+}
+
+latency_median() { awk -F'median ' "/$1/ { split(\$2, a, \" \"); print a[1]; exit }"; }
+
+report_sound_figures() {
+    local dummy_menu dummy_board quiet_menu quiet_board dummy_latency
+    echo
+    echo "the sound ($seconds s per CPU figure; quiet figure: --nosound, or the running device):"
+    read -r dummy_menu dummy_board _ _ _ < <(measure_game "SDL_AUDIODRIVER=dummy" "")
+    read -r quiet_menu quiet_board _ _ _ < <(measure_game "SDL_AUDIODRIVER=dummy" "--nosound")
+    sound_row "CPU at the menu, dummy driver" "%" "$dummy_menu" "$quiet_menu"
+    sound_row "CPU on the board, dummy driver" "%" "$dummy_board" "$quiet_board"
+    dummy_latency="$(SDL_AUDIODRIVER=dummy "$build/bench/bench_sound_latency" 2>/dev/null)"
+    sound_row "key-on to handed over, dummy (median)" "ms" \
+        "$(latency_median '^key-on' <<<"$dummy_latency")" "$(latency_median '^key-on' <<<"$dummy_latency")"
+    sound_row "  the same after 2.5 s of silence" "ms" \
+        "$(latency_median '^  key-on' <<<"$dummy_latency")" "$(latency_median '^key-on' <<<"$dummy_latency")"
+    if ! command -v pulseaudio >/dev/null || ! command -v parec >/dev/null; then
+        echo "  PulseAudio: not measured (install pulseaudio pulseaudio-utils)"
+        return
+    fi
+    start_pulse_server
+    export PULSE_SERVER="unix:$pulse_dir/native"
+    local pulse_menu pulse_board server_cpu pulse_latency underruns
+    server_cpu="$(server_percent_during measure_game "SDL_AUDIODRIVER=pulseaudio" "")"
+    read -r pulse_menu pulse_board _ _ _ <"$work/pulse_game.txt"
+    sound_row "CPU at the menu, PulseAudio (game)" "%" "$pulse_menu" "$quiet_menu"
+    sound_row "CPU on the board, PulseAudio (game)" "%" "$pulse_board" "$quiet_board"
+    sound_row "  the server over that whole run" "%" "$server_cpu" "$quiet_menu"
+    pulse_latency="$(SDL_AUDIODRIVER=pulseaudio "$build/bench/bench_sound_latency" 2>/dev/null)"
+    sound_row "key-on to handed over, PulseAudio (median)" "ms" \
+        "$(latency_median '^key-on' <<<"$pulse_latency")" "$(latency_median '^key-on' <<<"$dummy_latency")"
+    underruns="$(grep -c 'Implicit underrun' "$pulse_dir/server.log")"
+    echo "  server underruns over these runs (each fresh stream has one at its start): $underruns"
+    unset PULSE_SERVER
+    kill "$pulse_server_pid"
+    wait "$pulse_server_pid" 2>/dev/null
+    "$root/bench/pulse_capture.sh" | sed 's/^/  /'
+}
+report_sound_figures

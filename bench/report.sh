@@ -178,11 +178,10 @@ sound_row() {
     printf '  %-44s %8s %s  beside %8s %s  ratio %s\n' "$1" "$3" "$2" "$4" "$2" "$ratio"
 }
 
-# CPU seconds of any process.
-process_cpu_seconds() {
-    local fields
-    read -r -a fields <"/proc/$1/stat"
-    calc "%.3f" "(${fields[13]} + ${fields[14]}) / $(getconf CLK_TCK)"
+# Nanoseconds on a CPU of all live threads of a process, from the scheduler's own count:
+# the figures here are hundredths of a per cent, below the resolution of clock ticks.
+schedstat_ns() {
+    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END { printf "%d", sum }'
 }
 
 pulse_server_pid=""
@@ -198,14 +197,27 @@ start_pulse_server() {
     sleep 1
 }
 
-# The server's CPU % over a game's menu and board windows: measure_game with a watcher
-# that samples the server at the same moments as the game's own figures are taken.
-server_percent_during() {
-    local cpu0 wall0
-    cpu0="$(process_cpu_seconds "$pulse_server_pid")"
-    wall0="$(now)"
-    "$@" >"$work/pulse_game.txt"
-    calc "%.1f" "100 * ($(process_cpu_seconds "$pulse_server_pid") - $cpu0) / ($(now) - $wall0)"
+# measure_game's CPU figure, taken from the scheduler's count; with a sound server running,
+# the server's share of the same window goes to $work/server_cpu.txt, one line a figure.
+# A window in which a thread ended (the audio device let go) is taken again: the count of
+# an ended thread is gone with it.
+cpu_percent() {
+    local game0 server0 wall0 game1 server1 wall1 tasks0 tries
+    for tries in 1 2 3; do
+        tasks0="$(ls "/proc/$vorn_pid/task")"
+        game0="$(schedstat_ns "$vorn_pid")"
+        server0="$(schedstat_ns "${pulse_server_pid:-$vorn_pid}")"
+        wall0="$(now)"
+        sleep "$seconds"
+        game1="$(schedstat_ns "$vorn_pid")"
+        server1="$(schedstat_ns "${pulse_server_pid:-$vorn_pid}")"
+        wall1="$(now)"
+        [ "$(ls "/proc/$vorn_pid/task")" = "$tasks0" ] && break
+    done
+    if [ -n "$pulse_server_pid" ]; then
+        calc "%.3f\n" "($server1 - $server0) / 1e7 / ($wall1 - $wall0)" >>"$work/server_cpu.txt"
+    fi
+    calc "%.3f" "($game1 - $game0) / 1e7 / ($wall1 - $wall0)"
 }
 
 latency_median() { awk -F'median ' "/$1/ { split(\$2, a, \" \"); print a[1]; exit }"; }
@@ -228,21 +240,29 @@ report_sound_figures() {
         return
     fi
     start_pulse_server
+    trap 'kill "$pulse_server_pid" 2>/dev/null; cleanup' EXIT
     export PULSE_SERVER="unix:$pulse_dir/native"
-    local pulse_menu pulse_board server_cpu pulse_latency underruns
-    server_cpu="$(server_percent_during measure_game "SDL_AUDIODRIVER=pulseaudio" "")"
-    read -r pulse_menu pulse_board _ _ _ <"$work/pulse_game.txt"
-    sound_row "CPU at the menu, PulseAudio (game)" "%" "$pulse_menu" "$quiet_menu"
-    sound_row "CPU on the board, PulseAudio (game)" "%" "$pulse_board" "$quiet_board"
-    sound_row "  the server over that whole run" "%" "$server_cpu" "$quiet_menu"
+    local pulse_menu pulse_board server_menu server_board pulse_latency underruns
+    : >"$work/server_cpu.txt"
+    read -r pulse_menu pulse_board _ _ _ < <(measure_game "SDL_AUDIODRIVER=pulseaudio" "")
+    { read -r server_menu; read -r server_board; } <"$work/server_cpu.txt"
+    sound_row "CPU at the menu, PulseAudio: the game" "%" "$pulse_menu" "$quiet_menu"
+    sound_row "  and the server" "%" "$server_menu" "$quiet_menu"
+    sound_row "  both" "%" "$(calc "%.3f" "$pulse_menu + $server_menu")" "$quiet_menu"
+    sound_row "CPU on the board, PulseAudio: the game" "%" "$pulse_board" "$quiet_board"
+    sound_row "  and the server" "%" "$server_board" "$quiet_board"
+    sound_row "  both" "%" "$(calc "%.3f" "$pulse_board + $server_board")" "$quiet_board"
     pulse_latency="$(SDL_AUDIODRIVER=pulseaudio "$build/bench/bench_sound_latency" 2>/dev/null)"
     sound_row "key-on to handed over, PulseAudio (median)" "ms" \
         "$(latency_median '^key-on' <<<"$pulse_latency")" "$(latency_median '^key-on' <<<"$dummy_latency")"
+    sound_row "  the same after 2.5 s of silence" "ms" \
+        "$(latency_median '^  key-on' <<<"$pulse_latency")" "$(latency_median '^key-on' <<<"$pulse_latency")"
     underruns="$(grep -c 'Implicit underrun' "$pulse_dir/server.log")"
-    echo "  server underruns over these runs (each fresh stream has one at its start): $underruns"
+    echo "  server underruns over these runs (a fresh stream has one at its start): $underruns"
     unset PULSE_SERVER
     kill "$pulse_server_pid"
     wait "$pulse_server_pid" 2>/dev/null
+    pulse_server_pid=""
     "$root/bench/pulse_capture.sh" | sed 's/^/  /'
 }
 report_sound_figures

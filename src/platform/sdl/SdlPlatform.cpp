@@ -507,6 +507,8 @@ void SdlPlatform::openAudio(int sampleRateHz) {
         audioStartNs_.reset();
         audioSamplesPlayed_ = 0;
     }
+    audioRestClosed_ = false;
+    audioQuietSinceNs_.reset();
     startAudioDevice();
 }
 
@@ -575,7 +577,7 @@ void SdlPlatform::closeAudioWhileQuiet() {
 // The player's position stays where the device left it: its first buffer steps the still
 // chip over the rest, so what follows sounds as if the device had played throughout.
 void SdlPlatform::reopenAudioAfterRest() {
-    if (!audioRestClosed_) {
+    if (!audioRestClosed_ || audioSource() == nullptr) {
         return;
     }
     audioRestClosed_ = false;

@@ -4,8 +4,8 @@
 #
 # Included by the top-level CMakeLists.txt in place of the desktop's find_package calls: the
 # libraries come from Debian's pinned source packages under the targets the desktop build
-# links (SDL2::SDL2, PNG::PNG, PkgConfig::ADPLUG, nlohmann_json::nlohmann_json), so the
-# game's libraries are defined once for both. The generators of tools/ must run on the
+# links (SDL2::SDL2, PkgConfig::ADPLUG, nlohmann_json::nlohmann_json; stb's PNG header is
+# the build machine's, cmake/Stb.cmake), so the game's libraries are defined once for both. The generators of tools/ must run on the
 # build machine, so the font, the picture strips and the icon come from the native build in
 # VORN_HOST_BUILD_DIR, as for the browser build. vorn_windows_programs() then makes vorn.exe
 # a program of the Windows GUI with the game's icon, and adds the tests that run both
@@ -22,12 +22,12 @@ string(APPEND CMAKE_CXX_FLAGS " -ffile-prefix-map=${CMAKE_SOURCE_DIR}=.")
 # The C and C++ runtimes and the threads library go into the program too.
 add_link_options(-static -s -Wl,--no-insert-timestamp)
 
-vorn_host_build(vorn_host_outputs vorn_font vorn_pictures vorn_icon vorn vorn-analyze
+vorn_host_build(vorn_host_outputs vorn_font vorn_picture_files vorn_icon vorn vorn-analyze
                 BYPRODUCTS ${VORN_FONT_SOURCE} ${VORN_HOST_VORN} ${VORN_HOST_ANALYZE}
                            ${VORN_HOST_STRIPS} ${VORN_ICON_DIR}/org.vorngame.Vorn.ico)
 # The names the desktop's libraries and programs wait for.
 add_custom_target(vorn_font DEPENDS vorn_host_outputs)
-add_custom_target(vorn_pictures DEPENDS vorn_host_outputs)
+add_custom_target(vorn_picture_files DEPENDS vorn_host_outputs)
 
 if(VORN_TESTS)
     enable_testing()

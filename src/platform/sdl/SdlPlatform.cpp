@@ -623,12 +623,13 @@ void SdlPlatform::fillAudio(int16_t* out, std::size_t count) {
     auto positionNs = [&] {
         return *audioStartNs_ + static_cast<int64_t>(audioSamplesPlayed_ * 1'000'000'000ull / rate);
     };
-    if (!audioStartNs_ || wantedStartNs - positionNs() > audioLateLimitNs) {
-        audioStartNs_ = std::max<int64_t>(wantedStartNs, audioStartNs_ ? positionNs() : 0);
+    if (!audioStartNs_) {
+        audioStartNs_ = wantedStartNs;
         audioSamplesPlayed_ = 0;
     }
     if (wantedStartNs - positionNs() > audioDriftToleranceNs) {
-        // Over silence, up to the next write: whole samples, so that they stay on their grid.
+        // Over silence, up to the next write: whole samples, so that they stay on their grid
+        // (also across the rest in which the device was let go, however long).
         const int64_t quietEndNs = std::min(wantedStartNs, source->quietUntilNs());
         if (quietEndNs > positionNs()) {
             const auto gap = static_cast<std::size_t>(
@@ -636,6 +637,10 @@ void SdlPlatform::fillAudio(int16_t* out, std::size_t count) {
             source->skip(positionNs(), gap);
             audioSamplesPlayed_ += gap;
         }
+    }
+    if (wantedStartNs - positionNs() > audioLateLimitNs) {
+        audioStartNs_ = wantedStartNs;
+        audioSamplesPlayed_ = 0;
     }
     std::size_t rendered = count;
     if (positionNs() - wantedStartNs > audioDriftToleranceNs && count > 1) {

@@ -109,7 +109,7 @@ int playGame(Platform& platform, const CommandLine& options) {
 
 std::vector<std::string> phaseNames() {
     std::vector<std::string> names;
-    for (int i = 0; i < static_cast<int>(Phase::End); ++i) {
+    for (int i = 0; i < static_cast<int>(Phase::end); ++i) {
         names.emplace_back(phaseName(static_cast<Phase>(i)));
     }
     return names;

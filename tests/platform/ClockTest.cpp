@@ -13,7 +13,7 @@
 #include "support/Scripts.h"
 #include "support/TempDir.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 using test::scriptOptions;
@@ -205,4 +205,4 @@ TEST(IdleRule, AnIdleLoopSeesTheClockAsBusyPollingDoes) {
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

@@ -22,7 +22,7 @@
 #include "scores/HighScoreFile.h"
 #include "support/FatalMessage.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 using test::fatalMessageOf;
@@ -333,4 +333,4 @@ TEST(HighScoreFileStrayTemporary, ALinkUnderTheTemporaryNameIsRemovedNotWrittenT
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

@@ -15,7 +15,7 @@
 #include "support/FatalMessage.h"
 #include "support/LockHolder.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 using test::writeBytes;
@@ -82,4 +82,4 @@ TEST(HighScoreLock, AMissingFolderIsLeftToTheLoadToReport) {
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

@@ -15,8 +15,6 @@ namespace vorn {
 
 namespace {
 
-constexpr int32_t selectPortOffset = 8;
-constexpr int32_t dataPortOffset = 9;
 constexpr int32_t lastClearedRegister = 224;
 
 }  // namespace
@@ -25,8 +23,8 @@ void findFmBasePort(Game& game) {
     const std::optional<std::string> blaster = game.platform.environment("BLASTER");
     SoundState& sound = game.sound;
     sound.fmBasePort = fmBasePortFromBlaster(blaster);
-    sound.fmSelectPort = sound.fmBasePort + selectPortOffset;
-    sound.fmDataPort = sound.fmBasePort + dataPortOffset;
+    sound.fmSelectPort = sound.fmBasePort + fmSelectPortOffset;
+    sound.fmDataPort = sound.fmBasePort + fmDataPortOffset;
 }
 
 void installFmCard(Game& game, const SoundOptions& options) {

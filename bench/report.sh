@@ -162,3 +162,107 @@ echo "  audio latency:"
 while IFS= read -r line; do
     echo "    $line"
 done <<<"${latency:-not measured}"
+
+# --- The sound's figures, each beside its quiet figure and their ratio: the game with sound
+# on SDL's dummy driver (whose device the game lets go while the sound rests) and, where
+# pulseaudio is installed, on a private PulseAudio server with a null sink, its CPU counted
+# with the game's; the audio latency on both; the first sound after a silent spell beside
+# the running device's; the title tune as the server's monitor heard it.
+
+# Prints "FIGURE QUIET RATIO" rows: sound_row LABEL UNIT FIGURE QUIET.
+sound_row() {
+    local ratio="-"
+    if awk "BEGIN { exit !($4 > 0) }"; then
+        ratio="$(calc "%.1f" "$3 / $4")"
+    fi
+    printf '  %-44s %8s %s  beside %8s %s  ratio %s\n' "$1" "$3" "$2" "$4" "$2" "$ratio"
+}
+
+# Nanoseconds on a CPU of all live threads of a process, from the scheduler's own count:
+# the figures here are hundredths of a per cent, below the resolution of clock ticks.
+schedstat_ns() {
+    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END { printf "%d", sum }'
+}
+
+pulse_server_pid=""
+pulse_dir=""
+start_pulse_server() {
+    pulse_dir="$(mktemp -d -p "$work")"
+    mkdir -p "$pulse_dir/run"
+    XDG_RUNTIME_DIR="$pulse_dir" PULSE_RUNTIME_PATH="$pulse_dir/run" HOME="$pulse_dir" \
+        pulseaudio --daemonize=no --exit-idle-time=-1 -n -L "module-null-sink sink_name=out" \
+        -L "module-native-protocol-unix socket=$pulse_dir/native auth-anonymous=1" \
+        --log-level=debug --log-target="file:$pulse_dir/server.log" >/dev/null 2>&1 &
+    pulse_server_pid=$!
+    sleep 1
+}
+
+# measure_game's CPU figure, taken from the scheduler's count; with a sound server running,
+# the server's share of the same window goes to $work/server_cpu.txt, one line a figure.
+# A window in which a thread ended (the audio device let go) is taken again: the count of
+# an ended thread is gone with it.
+cpu_percent() {
+    local game0 server0 wall0 game1 server1 wall1 tasks0 tries
+    for tries in 1 2 3; do
+        tasks0="$(ls "/proc/$vorn_pid/task")"
+        game0="$(schedstat_ns "$vorn_pid")"
+        server0="$(schedstat_ns "${pulse_server_pid:-$vorn_pid}")"
+        wall0="$(now)"
+        sleep "$seconds"
+        game1="$(schedstat_ns "$vorn_pid")"
+        server1="$(schedstat_ns "${pulse_server_pid:-$vorn_pid}")"
+        wall1="$(now)"
+        [ "$(ls "/proc/$vorn_pid/task")" = "$tasks0" ] && break
+    done
+    if [ -n "$pulse_server_pid" ]; then
+        calc "%.3f\n" "($server1 - $server0) / 1e7 / ($wall1 - $wall0)" >>"$work/server_cpu.txt"
+    fi
+    calc "%.3f" "($game1 - $game0) / 1e7 / ($wall1 - $wall0)"
+}
+
+latency_median() { awk -F'median ' "/$1/ { split(\$2, a, \" \"); print a[1]; exit }"; }
+
+report_sound_figures() {
+    local dummy_menu dummy_board quiet_menu quiet_board dummy_latency
+    echo
+    echo "the sound ($seconds s per CPU figure; quiet figure: --nosound, or the running device):"
+    read -r dummy_menu dummy_board _ _ _ < <(measure_game "SDL_AUDIODRIVER=dummy" "")
+    read -r quiet_menu quiet_board _ _ _ < <(measure_game "SDL_AUDIODRIVER=dummy" "--nosound")
+    sound_row "CPU at the menu, dummy driver" "%" "$dummy_menu" "$quiet_menu"
+    sound_row "CPU on the board, dummy driver" "%" "$dummy_board" "$quiet_board"
+    dummy_latency="$(SDL_AUDIODRIVER=dummy "$build/bench/bench_sound_latency" 2>/dev/null)"
+    sound_row "key-on to handed over, dummy (median)" "ms" \
+        "$(latency_median '^key-on' <<<"$dummy_latency")" "$(latency_median '^key-on' <<<"$dummy_latency")"
+    sound_row "  the same after 2.5 s of silence" "ms" \
+        "$(latency_median '^  key-on' <<<"$dummy_latency")" "$(latency_median '^key-on' <<<"$dummy_latency")"
+    if ! command -v pulseaudio >/dev/null || ! command -v parec >/dev/null; then
+        echo "  PulseAudio: not measured (install pulseaudio pulseaudio-utils)"
+        return
+    fi
+    start_pulse_server
+    trap 'kill "$pulse_server_pid" 2>/dev/null; cleanup' EXIT
+    export PULSE_SERVER="unix:$pulse_dir/native"
+    local pulse_menu pulse_board server_menu server_board pulse_latency underruns
+    : >"$work/server_cpu.txt"
+    read -r pulse_menu pulse_board _ _ _ < <(measure_game "SDL_AUDIODRIVER=pulseaudio" "")
+    { read -r server_menu; read -r server_board; } <"$work/server_cpu.txt"
+    sound_row "CPU at the menu, PulseAudio: the game" "%" "$pulse_menu" "$quiet_menu"
+    sound_row "  and the server" "%" "$server_menu" "$quiet_menu"
+    sound_row "  both" "%" "$(calc "%.3f" "$pulse_menu + $server_menu")" "$quiet_menu"
+    sound_row "CPU on the board, PulseAudio: the game" "%" "$pulse_board" "$quiet_board"
+    sound_row "  and the server" "%" "$server_board" "$quiet_board"
+    sound_row "  both" "%" "$(calc "%.3f" "$pulse_board + $server_board")" "$quiet_board"
+    pulse_latency="$(SDL_AUDIODRIVER=pulseaudio "$build/bench/bench_sound_latency" 2>/dev/null)"
+    sound_row "key-on to handed over, PulseAudio (median)" "ms" \
+        "$(latency_median '^key-on' <<<"$pulse_latency")" "$(latency_median '^key-on' <<<"$dummy_latency")"
+    sound_row "  the same after 2.5 s of silence" "ms" \
+        "$(latency_median '^  key-on' <<<"$pulse_latency")" "$(latency_median '^key-on' <<<"$pulse_latency")"
+    underruns="$(grep -c 'Implicit underrun' "$pulse_dir/server.log")"
+    echo "  server underruns over these runs (a fresh stream has one at its start): $underruns"
+    unset PULSE_SERVER
+    kill "$pulse_server_pid"
+    wait "$pulse_server_pid" 2>/dev/null
+    pulse_server_pid=""
+    "$root/bench/pulse_capture.sh" | sed 's/^/  /'
+}
+report_sound_figures

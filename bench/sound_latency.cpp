@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <mutex>
 #include <numeric>
 #include <optional>
@@ -42,6 +44,9 @@ public:
                                 .count();
         buffers_.push_back({platform_.monotonicNs(), realNs, fromNs, count, {out, out + count}});
     }
+
+    int64_t quietUntilNs() override { return card_.quietUntilNs(); }
+    void skip(int64_t fromNs, std::size_t count) override { card_.skip(fromNs, count); }
 
     struct Buffer {
         int64_t handedOverNs;  // on the game's clock
@@ -150,6 +155,42 @@ Sweep writeSweep(Platform& platform, int steps) {
     return {startNs, busMs, real.count()};
 }
 
+// The threads of this process: the audio device runs one of its own while it is open.
+std::size_t threadCount() {
+    std::error_code error;
+    const std::filesystem::directory_iterator tasks("/proc/self/task", error);
+    return error ? 0 : static_cast<std::size_t>(std::distance(begin(tasks), end(tasks)));
+}
+
+constexpr int silentSpellMs = 2500;
+
+struct SilentSpells {
+    std::vector<int64_t> keyOnNs;
+    bool deviceClosed = false;
+};
+
+// Key-ons each after a silence in which the platform is polled as the game's waiting loops
+// poll it, so that a backend that lets its device go while the sound rests does so.
+SilentSpells keyOnsAfterSilence(Platform& platform, int count) {
+    SilentSpells spells;
+    const std::size_t threadsPlaying = threadCount();
+    for (int i = 0; i < count; ++i) {
+        // A loop that finds no key sleeps until input, a second at most at a time.
+        const auto spellEnd =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(silentSpellMs);
+        while (std::chrono::steady_clock::now() < spellEnd) {
+            platform.readKey();
+        }
+        spells.deviceClosed = spells.deviceClosed || threadCount() < threadsPlaying;
+        spells.keyOnNs.push_back(platform.monotonicNs());
+        writeRegister(platform, 0xB0, 0x32);
+        sleepMs(100);
+        writeRegister(platform, 0xB0, 0x00);
+        sleepMs(200);
+    }
+    return spells;
+}
+
 void printFigures(const char* what, std::vector<double> ms) {
     if (ms.empty()) {
         std::printf("%s: no figures\n", what);
@@ -157,8 +198,8 @@ void printFigures(const char* what, std::vector<double> ms) {
     }
     std::sort(ms.begin(), ms.end());
     const double mean = std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size());
-    std::printf("%s: min %.1f ms, mean %.1f ms, max %.1f ms (%zu)\n", what, ms.front(), mean,
-                ms.back(), ms.size());
+    std::printf("%s: min %.1f ms, median %.1f ms, mean %.1f ms, max %.1f ms (%zu)\n", what,
+                ms.front(), ms[ms.size() / 2], mean, ms.back(), ms.size());
 }
 
 int measure(int keyOnCount) {
@@ -169,7 +210,7 @@ int measure(int keyOnCount) {
     platform.attachPortDevice(dataPort, &card);
     programPlainSine(platform);
     platform.setAudioSource(&source);
-    sleepMs(500);  // past the device's start
+    sleepMs(2500);  // past the device's start (a fresh PulseAudio stream waits up to 2 s)
 
     std::vector<int64_t> keyOnNs;
     for (int i = 0; i < keyOnCount; ++i) {
@@ -180,6 +221,7 @@ int measure(int keyOnCount) {
         sleepMs(60 + i % 7);  // not in step with the device's buffers
     }
     sleepMs(300);
+    const SilentSpells spells = keyOnsAfterSilence(platform, 3);
     constexpr int sweepSteps = 1000;
     const Sweep sweep = writeSweep(platform, sweepSteps);
     sleepMs(300);
@@ -204,6 +246,15 @@ int measure(int keyOnCount) {
                 driver ? driver : "(default)", card.sampleRateHz(), bufferSamples, bufferMs);
     printFigures("time between buffers", intervalMs);
     printFigures("key-on written to its first sample handed to the device", latencyMs);
+    std::vector<double> afterSilenceMs;
+    for (int64_t writtenNs : spells.keyOnNs) {
+        if (const auto heardNs = handedOverAudibleNs(buffers, card.sampleRateHz(), writtenNs)) {
+            afterSilenceMs.push_back(static_cast<double>(*heardNs - writtenNs) / 1e6);
+        }
+    }
+    std::printf("after %.1f s of silence, the device %s:\n", silentSpellMs / 1000.0,
+                spells.deviceClosed ? "closed and opened again" : "kept open");
+    printFigures("  key-on written to its first sample handed to the device", afterSilenceMs);
     if (!latencyMs.empty()) {
         const double mean = std::accumulate(latencyMs.begin(), latencyMs.end(), 0.0) /
                             static_cast<double>(latencyMs.size());

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 namespace vorn {
 
@@ -23,6 +24,13 @@ public:
     virtual ~AudioSource() = default;
     virtual int sampleRateHz() const = 0;
     virtual void render(int64_t fromNs, int16_t* out, std::size_t count) = 0;
+    // Until when nothing can be heard: the sound has died away and no write is due before
+    // that time (the largest value when none is queued at all). A player may leave the
+    // span up to it unrendered and `skip` it. The smallest value: sound may play now.
+    virtual int64_t quietUntilNs() { return std::numeric_limits<int64_t>::min(); }
+    bool quietUntil(int64_t endNs) { return quietUntilNs() >= endNs; }
+    // Moves the source over a span as `render` would, without its samples.
+    virtual void skip(int64_t fromNs, std::size_t count);
 };
 
 }  // namespace vorn

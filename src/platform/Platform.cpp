@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "platform/Screenshot.h"
@@ -364,6 +365,7 @@ void Platform::outPort(uint16_t port, uint8_t value) {
     if (found == ports_.end()) {
         return;
     }
+    beforePortWrite();
     const std::lock_guard lock(audioMutex_);
     const int64_t stampNs = monotonicNs();
     const int64_t busyNs = found->second->write(port, value, stampNs);
@@ -376,6 +378,11 @@ void Platform::attachPortDevice(uint16_t port, PortDevice* device) {
 
 void Platform::detachPortDevice(PortDevice* device) {
     std::erase_if(ports_, [device](const auto& entry) { return entry.second == device; });
+}
+
+void AudioSource::skip(int64_t fromNs, std::size_t count) {
+    std::vector<int16_t> unheard(count);
+    render(fromNs, unheard.data(), count);
 }
 
 void Platform::setAudioSource(AudioSource* source) {

@@ -14,6 +14,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -172,6 +173,9 @@ protected:
     // Tells the player that F12 saved `fileName` in the save directory, without touching the
     // picture; the desktop shows it in the window title for a moment.
     virtual void noteScreenshotSaved(const std::string& /*fileName*/) {}
+    // Called before each port write reaches its device: a backend that let its audio
+    // device go while the sound rested brings it back here.
+    virtual void beforePortWrite() {}
 
     // True from the moment a quit is due (F4 or a close with the binding on) to the end of
     // the run: the game takes no more input once it has been asked to end.

@@ -3,6 +3,7 @@
 #include "sound/FmCard.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/Clock.h"
 #include "sound/DroWriter.h"
@@ -107,6 +108,27 @@ void FmCard::render(int64_t fromNs, int16_t* out, std::size_t count) {
     if (count > done) {
         chip_->generate(out + done, count - done);
     }
+}
+
+int64_t FmCard::quietUntilNs() {
+    std::lock_guard chipLock(chipMutex_);
+    if (!chip_->still()) {
+        return std::numeric_limits<int64_t>::min();
+    }
+    std::lock_guard lock(queueMutex_);
+    return queue_.empty() ? std::numeric_limits<int64_t>::max() : queue_.front().timeNs;
+}
+
+// A span without writes over a still chip is stepped in one go; any other is rendered
+// unheard, so that its writes land where they belong.
+void FmCard::skip(int64_t fromNs, std::size_t count) {
+    const auto spanNs = static_cast<int64_t>(count) * nsPerSecond / sampleRateHz();
+    if (quietUntil(fromNs + spanNs)) {
+        std::lock_guard chipLock(chipMutex_);
+        chip_->skip(count);
+        return;
+    }
+    AudioSource::skip(fromNs, count);
 }
 
 }  // namespace vorn

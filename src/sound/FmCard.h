@@ -62,6 +62,10 @@ public:
 
     int sampleRateHz() const override { return OplChip::nativeRateHz; }
     void render(int64_t fromNs, int16_t* out, std::size_t count) override;
+    // While the chip stands still (every voice released for good): the first queued
+    // write's time.
+    int64_t quietUntilNs() override;
+    void skip(int64_t fromNs, std::size_t count) override;
 
 private:
     struct StampedWrite {

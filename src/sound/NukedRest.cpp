@@ -152,6 +152,117 @@ bool slotAtRest(const opl3_slot& slot, uint8_t offState) {
     return slot.key == 0 && silentEnvelope && slot.reg_wf <= lastOpl2Waveform;
 }
 
+// The envelope of a released operator whose rate gives no step at any timer value.
+bool envelopeStill(const opl3_slot& slot, uint8_t offState) {
+    return slot.eg_gen == offState ||
+           (slot.eg_gen == releaseState && envelopeStepPattern[slot.eg_rate >> 2] == 0 &&
+            slot.eg_rout < fullAttenuation);
+}
+
+// How many of the next `samples` timer values, counted from `timer`, have all the bits of
+// `mask` set: the samples after which a counter that waits for them moves on.
+uint64_t timerHits(uint16_t timer, uint16_t mask, uint64_t samples) {
+    const uint64_t first = mask - (timer & mask);
+    return samples > first ? (samples - 1 - first) / (uint64_t{mask} + 1) + 1 : 0;
+}
+
+// The noise generator is a shift register whose step is linear over bits, so `samples`
+// steps are one matrix power, found by repeated squaring.
+using BitMatrix = std::array<uint32_t, 32>;  // column i: the image of bit i
+
+uint32_t applyMatrix(const BitMatrix& m, uint32_t bits) {
+    uint32_t image = 0;
+    for (int i = 0; bits != 0; ++i, bits >>= 1) {
+        if (bits & 1) {
+            image ^= m[static_cast<std::size_t>(i)];
+        }
+    }
+    return image;
+}
+
+BitMatrix composed(const BitMatrix& outer, const BitMatrix& inner) {
+    BitMatrix result{};
+    for (std::size_t i = 0; i < result.size(); ++i) {
+        result[i] = applyMatrix(outer, inner[i]);
+    }
+    return result;
+}
+
+uint32_t noiseAfter(uint32_t noise, uint64_t samples) {
+    BitMatrix step{};
+    for (std::size_t i = 0; i < step.size(); ++i) {
+        uint32_t bit = uint32_t{1} << i;
+        if (bit & 1) {
+            bit ^= 0x800302;
+        }
+        step[i] = bit >> 1;
+    }
+    for (; samples != 0; samples >>= 1, step = composed(step, step)) {
+        if (samples & 1) {
+            noise = applyMatrix(step, noise);
+        }
+    }
+    return noise;
+}
+
+// Phases and counters `samples` samples on, in runs of one vibrato position each. The
+// operators' outputs are left as they were: the caller steps the last samples exactly.
+void advancePhasesAndCounters(opl3_chip& chip, uint64_t samples) {
+    chip.noise = noiseAfter(chip.noise, samples);
+    chip.tremolopos =
+        static_cast<uint8_t>((chip.tremolopos + timerHits(chip.timer, 0x3f, samples)) % 210);
+    const int tremoloRamp = chip.tremolopos < 105 ? chip.tremolopos : 210 - chip.tremolopos;
+    chip.tremolo = static_cast<uint8_t>(tremoloRamp >> chip.tremoloshift);
+    chip.writebuf_samplecnt += samples;
+    while (samples > 0) {
+        const uint64_t run = std::min<uint64_t>(samples, 0x400 - (chip.timer & 0x3ff));
+        for (opl3_slot& slot : std::span(chip.slot).first<opl2Slots>()) {
+            const uint32_t base =
+                (uint32_t{vibratoFrequency(slot, chip)} << slot.channel->block) >> 1;
+            const uint32_t increment = (base * multiplierTimesTwo[slot.reg_mult]) >> 1;
+            slot.pg_phase += static_cast<uint32_t>(increment * run);
+        }
+        if (((chip.timer + run - 1) & 0x3ff) == 0x3ff) {
+            chip.vibpos = static_cast<uint8_t>((chip.vibpos + 1) & 7);
+        }
+        chip.timer = static_cast<uint16_t>(chip.timer + run);
+        samples -= run;
+    }
+}
+
+// An operator's sign depends on its modulation only where the phase sits on a half-wave
+// boundary; away from one, its output no longer remembers the samples before.
+bool phaseOffBoundary(const opl3_slot& slot) {
+    return ((slot.pg_phase >> 9) & 0x1ff) != 0;
+}
+
+bool feedsBack(const opl3_slot& slot) {
+    return slot.mod == &slot.fbmod && slot.channel->fb != 0;
+}
+
+// Steps the last `samples` exactly after a jump of the phases, and says whether that put
+// every operator's output back on the true course: each operator that feeds back needs
+// two samples in a row off a boundary, after which its feedback is its own again.
+bool stepTailAndCheck(opl3_chip& chip, uint8_t offState, uint64_t samples) {
+    std::array<int, opl2Slots> offBoundaryRun{};
+    for (uint64_t i = 0; i < samples; ++i) {
+        generateRestingSample(chip, offState);
+        for (int s = 0; s < opl2Slots; ++s) {
+            const opl3_slot& slot = chip.slot[s];
+            int& run = offBoundaryRun[static_cast<std::size_t>(s)];
+            if (run < 2 && feedsBack(slot)) {
+                run = phaseOffBoundary(slot) ? run + 1 : 0;
+            }
+        }
+    }
+    for (int s = 0; s < opl2Slots; ++s) {
+        if (feedsBack(chip.slot[s]) && offBoundaryRun[static_cast<std::size_t>(s)] < 2) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool nukedChipAtRest(const opl3_chip& chip, uint8_t offState) {
@@ -182,6 +293,29 @@ int16_t generateRestingSample(opl3_chip& chip, uint8_t offState) {
     }
     advanceCounters(chip);
     return static_cast<int16_t>(std::clamp<int32_t>(mix, INT16_MIN, INT16_MAX));
+}
+
+bool nukedChipStill(const opl3_chip& chip, uint8_t offState) {
+    return nukedChipAtRest(chip, offState) &&
+           std::all_of(std::begin(chip.slot), std::begin(chip.slot) + opl2Slots,
+                       [offState](const opl3_slot& s) { return envelopeStill(s, offState); });
+}
+
+void advanceStillChip(opl3_chip& chip, uint8_t offState, uint64_t samples) {
+    // Enough exact samples for an output to leave a boundary it touched, at any pitch but
+    // the lowest few; below that the whole span is stepped one sample at a time.
+    constexpr uint64_t exactTail = 2048;
+    if (samples > exactTail) {
+        const opl3_chip before = chip;
+        advancePhasesAndCounters(chip, samples - exactTail);
+        if (stepTailAndCheck(chip, offState, exactTail)) {
+            return;
+        }
+        chip = before;
+    }
+    for (uint64_t i = 0; i < samples; ++i) {
+        generateRestingSample(chip, offState);
+    }
 }
 
 }  // namespace vorn

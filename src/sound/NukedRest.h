@@ -33,4 +33,13 @@ bool nukedChipAtRest(const opl3_chip& chip, uint8_t offState);
 // would.
 int16_t generateRestingSample(opl3_chip& chip, uint8_t offState);
 
+// Whether `chip` is at rest with every envelope standing still (released fully, or
+// releasing at a rate too slow ever to step), so that nothing but its phases and counters
+// moves until the next register write.
+bool nukedChipStill(const opl3_chip& chip, uint8_t offState);
+
+// Steps a still chip `samples` samples forward, unheard, leaving it exactly as that many
+// `generateRestingSample` calls would, at a cost that hardly grows with `samples`.
+void advanceStillChip(opl3_chip& chip, uint8_t offState, uint64_t samples);
+
 }  // namespace vorn

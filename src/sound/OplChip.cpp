@@ -73,6 +73,16 @@ public:
 
     bool resting() const override { return resting_; }
 
+    bool still() const override { return resting_ && nukedChipStill(*chip_, offState_); }
+
+    void skip(std::size_t count) override {
+        if (still()) {
+            advanceStillChip(*chip_, offState_, count);
+        } else {
+            OplChip::skip(count);
+        }
+    }
+
 private:
     int16_t generateEmulated() {
         std::array<Bit16s, 4> frame{};  // room beyond the stereo pair, whatever the build
@@ -142,6 +152,13 @@ private:
 };
 
 }  // namespace
+
+void OplChip::skip(std::size_t count) {
+    std::array<int16_t, 512> unheard{};
+    for (std::size_t done = 0; done < count; done += unheard.size()) {
+        generate(unheard.data(), std::min(unheard.size(), count - done));
+    }
+}
 
 std::unique_ptr<OplChip> OplChip::create(OplCore core) {
     switch (core) {

@@ -40,6 +40,12 @@ public:
     virtual void allowResting(bool /*allowed*/) {}
     // Whether the last sample came from that cheaper model.
     virtual bool resting() const { return false; }
+    // Whether the chip is resting with nothing left moving but its phases and counters, so
+    // that `skip` can step it forward cheaply.
+    virtual bool still() const { return false; }
+    // Steps the chip `count` samples forward exactly as `generate` would, without their
+    // samples.
+    virtual void skip(std::size_t count);
 };
 
 }  // namespace vorn

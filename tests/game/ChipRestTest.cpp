@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -180,6 +181,72 @@ TEST_P(RestingChip, SoundsSampleForSampleAsTheFullEmulatorAndRestsInTheSilences)
     } else {
         EXPECT_EQ(rested.restingBuffers, 0);
     }
+}
+
+// As a player that stops rendering while the card is quiet (a closed audio device) and
+// steps it over the whole silence at once when sound is due again: every sample it does
+// render is the full emulator's.
+struct SkippingRendering {
+    std::vector<int16_t> samples;
+    std::vector<bool> heard;
+    int longestSkip = 0;
+};
+
+SkippingRendering renderSkippingSilence(const WriteStream& stream, OplCore core) {
+    FmCard card(core, selectPort, dataPort);
+    const int64_t endNs = stream.back().timeNs + 2 * nsPerSecond;
+    SkippingRendering rendering;
+    std::vector<int16_t> buffer(bufferSamples);
+    auto next = stream.begin();
+    int64_t skipFrom = -1;
+    for (int64_t sample = 0;; sample += bufferSamples) {
+        const int64_t fromNs = sample * nsPerSecond / card.sampleRateHz();
+        if (fromNs >= endNs) {
+            break;
+        }
+        const int64_t toNsExclusive =
+            (sample + static_cast<int64_t>(bufferSamples)) * nsPerSecond / card.sampleRateHz();
+        for (; next != stream.end() && next->timeNs < toNsExclusive; ++next) {
+            card.writeRegister(next->reg, next->value, next->timeNs);
+        }
+        const bool quiet = card.quietUntil(toNsExclusive);
+        if (quiet && skipFrom < 0) {
+            skipFrom = sample;
+        }
+        if (!quiet && skipFrom >= 0) {
+            const int64_t skipped = sample - skipFrom;
+            card.skip(skipFrom * nsPerSecond / card.sampleRateHz(),
+                      static_cast<std::size_t>(skipped));
+            rendering.longestSkip = std::max(rendering.longestSkip, static_cast<int>(skipped));
+            skipFrom = -1;
+        }
+        if (quiet) {
+            std::fill(buffer.begin(), buffer.end(), int16_t{0});
+        } else {
+            card.render(fromNs, buffer.data(), buffer.size());
+        }
+        rendering.samples.insert(rendering.samples.end(), buffer.begin(), buffer.end());
+        rendering.heard.insert(rendering.heard.end(), buffer.size(), !quiet);
+    }
+    return rendering;
+}
+
+TEST_P(RestingChip, SteppedOverASilenceAtOnceSoundsAsIfRenderedThroughout) {
+    if (GetParam().core != OplCore::nuked) {
+        GTEST_SKIP() << "only the Nuked core has a still model";
+    }
+    const WriteStream stream = GetParam().make();
+    const Rendering emulated = render(stream, GetParam().core, false);
+    const SkippingRendering skipping = renderSkippingSilence(stream, GetParam().core);
+    ASSERT_EQ(skipping.samples.size(), emulated.samples.size());
+    for (std::size_t i = 0; i < emulated.samples.size(); ++i) {
+        if (skipping.heard[i]) {
+            ASSERT_EQ(skipping.samples[i], emulated.samples[i])
+                << "first difference at sample " << i << " of " << emulated.samples.size();
+        }
+    }
+    // The long silence before the last tune is stepped over in one go.
+    EXPECT_GT(skipping.longestSkip, OplChip::nativeRateHz);
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, RestingChip,

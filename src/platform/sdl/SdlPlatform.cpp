@@ -8,7 +8,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 #include <string_view>
+#include <thread>
 
 #include "platform/CodePage437.h"
 #include "platform/Frame.h"
@@ -20,15 +22,21 @@ namespace vorn {
 
 namespace {
 
-constexpr int audioBufferSamples = 512;  // about 10 ms at the FM chip's 49,716 Hz
+constexpr int audioBufferSamples = 256;  // about 5.1 ms at the FM chip's 49,716 Hz
 // The audio plays this far behind the real clock, so that every write stamped inside a
 // span has been made before the span is rendered (a write is never stamped before the real
-// clock), with room for the device's uneven pace.
-constexpr int64_t audioLatencyNs = 10'000'000;
-// Further behind than this (the device stalled), the player skips ahead; further ahead than
-// the tolerance (its clock runs fast), it stretches one sample per buffer until it is back.
-constexpr int64_t audioCatchUpLimitNs = 250'000'000;
-constexpr int64_t audioDriftToleranceNs = 5'000'000;
+// clock). Devices call back unevenly, a buffer up to about half its length early: the
+// margin covers that.
+constexpr int64_t audioLatencyNs = 4'000'000;
+// Behind the clock by more than the tolerance, the player steps over the gap at once when
+// nothing would be heard in it, and otherwise drops one sample a buffer: a device that
+// started late (PulseAudio's first seconds) plays every note, late, until the next rest.
+// Only further behind than the limit does it drop sound. Ahead of the clock by more than
+// the tolerance (the device runs fast), it stretches one sample per buffer.
+constexpr int64_t audioLateLimitNs = 4'000'000'000;
+constexpr int64_t audioDriftToleranceNs = 3'000'000;
+// The sound has rested this long, with nothing written, before the device is let go.
+constexpr int64_t quietBeforeCloseNs = 1'000'000'000;
 constexpr int64_t screenshotNoticeNs = 2'000'000'000;
 constexpr const char* windowTitle = "vorn";
 
@@ -280,6 +288,8 @@ SdlPlatform::SdlPlatform(FileLocations files, SdlOptions options)
 
 SdlPlatform::~SdlPlatform() {
     const bool audioOpen = sdl_->audioDevice != 0;
+    // A device let go while the sound rested may still be closing on its own thread.
+    const bool audioStarted = SDL_WasInit(SDL_INIT_AUDIO) != 0;
     if (audioOpen) {
         leaveAudioToTheProcessExit();
     }
@@ -293,7 +303,7 @@ SdlPlatform::~SdlPlatform() {
         SDL_DestroyWindow(sdl_->window);
     }
     // Quitting the audio part of SDL would close the device after all.
-    if (audioOpen) {
+    if (audioStarted) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     } else {
         SDL_Quit();
@@ -321,6 +331,7 @@ int64_t SdlPlatform::backendNowNs() const {
 void SdlPlatform::pumpBackend(std::optional<IdleLoop> idle) {
     SDL_Event event;
     restoreTitleWhenDue();
+    closeAudioWhileQuiet();
     if (idle) {
         // A loop that reads only input sleeps until input, waking once a second at most.
         int64_t untilNs = idle->untilInput ? monotonicNs() + longestInputWaitNs : idle->nextTickNs;
@@ -361,6 +372,7 @@ void SdlPlatform::handleEvent(const void* untypedEvent) {
             }
             break;
         case SDL_KEYDOWN: {
+            reopenAudioAfterRest();  // a key may start a sound: be ready before it does
             const SDL_Keycode sym = event.key.keysym.sym;
             if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT)) {
                 if (!event.key.repeat) {
@@ -389,6 +401,7 @@ void SdlPlatform::handleEvent(const void* untypedEvent) {
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
+            reopenAudioAfterRest();
             onMouseMoved(event.button.x, event.button.y);
             if (const int bit = buttonBitFor(event.button.button)) {
                 onMouseButton(bit, event.type == SDL_MOUSEBUTTONDOWN);
@@ -488,8 +501,20 @@ void SdlPlatform::openAudio(int sampleRateHz) {
             return;
         }
     }
+    {
+        const std::lock_guard lock(audioMutex());
+        audioRateHz_ = sampleRateHz;
+        audioStartNs_.reset();
+        audioSamplesPlayed_ = 0;
+    }
+    audioRestClosed_ = false;
+    audioQuietSinceNs_.reset();
+    startAudioDevice();
+}
+
+void SdlPlatform::startAudioDevice() {
     SDL_AudioSpec wanted{};
-    wanted.freq = sampleRateHz;
+    wanted.freq = audioRateHz_;
     wanted.format = AUDIO_S16SYS;
     wanted.channels = 1;
     wanted.samples = audioBufferSamples;
@@ -497,12 +522,6 @@ void SdlPlatform::openAudio(int sampleRateHz) {
     sdl_->audioLink = new AudioLink{this};
     wanted.userdata = sdl_->audioLink;
     SDL_AudioSpec obtained{};
-    {
-        const std::lock_guard lock(audioMutex());
-        audioRateHz_ = sampleRateHz;
-        audioStartNs_.reset();
-        audioSamplesPlayed_ = 0;
-    }
     // No changes allowed: SDL converts to whatever the device needs.
     sdl_->audioDevice = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (sdl_->audioDevice == 0) {
@@ -513,6 +532,65 @@ void SdlPlatform::openAudio(int sampleRateHz) {
         return;
     }
     SDL_PauseAudioDevice(sdl_->audioDevice, 0);
+}
+
+// A running device costs its thread's wake-ups and the chip's rendering even in silence.
+// Once every voice has died away and nothing is written, the device is let go; closing can
+// take seconds, so a thread of its own does it. PulseAudio keeps it: there a new stream
+// plays only once the server's idle buffer, up to 2 s, has run out, which would hold back
+// the next sound that long.
+void SdlPlatform::closeAudioWhileQuiet() {
+    if (sdl_->audioDevice == 0 || audioSource() == nullptr) {
+        return;
+    }
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (driver != nullptr && std::string_view(driver) == "pulseaudio") {
+        return;
+    }
+    const int64_t nowNs = backendNowNs();
+    bool quiet = false;
+    {
+        const std::lock_guard lock(audioMutex());
+        quiet = audioSource()->quietUntilNs() == std::numeric_limits<int64_t>::max();
+    }
+    if (!quiet) {
+        audioQuietSinceNs_.reset();
+        return;
+    }
+    if (!audioQuietSinceNs_) {
+        audioQuietSinceNs_ = nowNs;
+    }
+    if (nowNs - *audioQuietSinceNs_ < quietBeforeCloseNs) {
+        return;
+    }
+    leaveAudioToTheProcessExit();
+    std::thread([device = sdl_->audioDevice, link = sdl_->audioLink] {
+        SDL_CloseAudioDevice(device);
+        delete link;
+    }).detach();
+    sdl_->audioDevice = 0;
+    sdl_->audioLink = nullptr;
+    audioRestClosed_ = true;
+    audioQuietSinceNs_.reset();
+}
+
+// The player's position stays where the device left it: its first buffer steps the still
+// chip over the rest, so what follows sounds as if the device had played throughout.
+void SdlPlatform::reopenAudioAfterRest() {
+    if (!audioRestClosed_ || audioSource() == nullptr) {
+        return;
+    }
+    audioRestClosed_ = false;
+    startAudioDevice();
+}
+
+void SdlPlatform::beforePortWrite() {
+    reopenAudioAfterRest();
+}
+
+void SdlPlatform::notePhase(std::string_view phaseName) {
+    reopenAudioAfterRest();
+    Platform::notePhase(phaseName);
 }
 
 // SDL holds the device's lock around each call.
@@ -545,8 +623,23 @@ void SdlPlatform::fillAudio(int16_t* out, std::size_t count) {
     auto positionNs = [&] {
         return *audioStartNs_ + static_cast<int64_t>(audioSamplesPlayed_ * 1'000'000'000ull / rate);
     };
-    if (!audioStartNs_ || wantedStartNs - positionNs() > audioCatchUpLimitNs) {
-        audioStartNs_ = std::max<int64_t>(wantedStartNs, audioStartNs_ ? positionNs() : 0);
+    if (!audioStartNs_) {
+        audioStartNs_ = wantedStartNs;
+        audioSamplesPlayed_ = 0;
+    }
+    if (wantedStartNs - positionNs() > audioDriftToleranceNs) {
+        // Over silence, up to the next write: whole samples, so that they stay on their grid
+        // (also across the rest in which the device was let go, however long).
+        const int64_t quietEndNs = std::min(wantedStartNs, source->quietUntilNs());
+        if (quietEndNs > positionNs()) {
+            const auto gap = static_cast<std::size_t>(
+                static_cast<uint64_t>(quietEndNs - positionNs()) * rate / 1'000'000'000ull);
+            source->skip(positionNs(), gap);
+            audioSamplesPlayed_ += gap;
+        }
+    }
+    if (wantedStartNs - positionNs() > audioLateLimitNs) {
+        audioStartNs_ = wantedStartNs;
         audioSamplesPlayed_ = 0;
     }
     std::size_t rendered = count;
@@ -559,12 +652,12 @@ void SdlPlatform::fillAudio(int16_t* out, std::size_t count) {
         out[count - 1] = out[rendered - 1];
     }
     audioSamplesPlayed_ += rendered;
-    // Behind the clock (the device takes samples slower than the clock runs): skip the
-    // excess, at most a quarter buffer at a time, so the latency stays near its target.
+    // Behind the clock while sound plays (the device takes samples slower than the clock
+    // runs, or started late): at most a sixteenth of a buffer at a time.
     if (behindNs > audioDriftToleranceNs) {
         const auto excess =
             static_cast<uint64_t>(behindNs - audioDriftToleranceNs) * rate / 1'000'000'000ull;
-        audioSamplesPlayed_ += std::min<uint64_t>(excess, count / 4);
+        audioSamplesPlayed_ += std::min<uint64_t>(excess, count / 16);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/DesktopPlatform.h"
@@ -34,6 +35,8 @@ protected:
     double startTimeOfDaySeconds() const override { return startTimeOfDaySeconds_; }
     std::string startDate() const override { return startDate_; }
     void noteScreenshotSaved(const std::string& fileName) override;
+    void beforePortWrite() override;
+    void notePhase(std::string_view phaseName) override;
 
 private:
     struct Sdl;        // SDL objects, kept out of this header
@@ -44,6 +47,9 @@ private:
     void restoreTitleWhenDue();
     bool frameChanged() const;
     void openAudio(int sampleRateHz);
+    void startAudioDevice();
+    void closeAudioWhileQuiet();
+    void reopenAudioAfterRest();
     static void audioCallback(void* link, uint8_t* stream, int length);
     void leaveAudioToTheProcessExit();
     void fillAudio(int16_t* out, std::size_t count);
@@ -69,6 +75,10 @@ private:
     bool audioUnavailable_ = false;
     std::optional<int64_t> audioStartNs_;
     uint64_t audioSamplesPlayed_ = 0;
+    // The device is let go while the sound rests (see closeAudioWhileQuiet); the player's
+    // position is kept, so the chip is stepped over the rest when the device is back.
+    bool audioRestClosed_ = false;
+    std::optional<int64_t> audioQuietSinceNs_;
 };
 
 }  // namespace vorn

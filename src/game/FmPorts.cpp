@@ -1,7 +1,9 @@
 // FM chip access as the game sees it: the ports from BLASTER and single register writes.
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <charconv>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "game/Game.h"
 #include "game/Sound.h"
@@ -24,6 +26,22 @@ int32_t leadingHexValue(std::string_view digits) {
     std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
     return static_cast<int32_t>(value);
 }
+
+// "fm REG VALUE", made without the heap: a traced game writes thousands of registers a move.
+class FmTraceLine {
+public:
+    FmTraceLine(uint8_t reg, uint8_t value) {
+        char* end = std::to_chars(text_ + 3, std::end(text_), reg).ptr;
+        *end++ = ' ';
+        end = std::to_chars(end, std::end(text_), value).ptr;
+        length_ = static_cast<std::size_t>(end - text_);
+    }
+    std::string_view text() const { return {text_, length_}; }
+
+private:
+    char text_[12] = {'f', 'm', ' '};
+    std::size_t length_ = 0;
+};
 
 }  // namespace
 
@@ -81,7 +99,7 @@ void writeFmRegister(Game& game, int32_t reg, int32_t value) {
     platform.outPort(static_cast<uint16_t>(game.sound.fmSelectPort), regByte);
     platform.outPort(static_cast<uint16_t>(game.sound.fmDataPort), valueByte);
     if (platform.tracing()) {
-        platform.trace("fm " + std::to_string(regByte) + " " + std::to_string(valueByte));
+        platform.trace(FmTraceLine(regByte, valueByte).text());
     }
 }
 

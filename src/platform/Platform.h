@@ -59,11 +59,12 @@ public:
 //
 // Threading: the desktop backend calls `render` on its audio thread while the game thread
 // writes ports. The platform holds one mutex around every `PortDevice::write` and every
-// `render`, so the two never overlap; a source that shares state with other threads of its
-// own still locks it itself. Successive spans start where the previous one ended or later
-// (never earlier): a later start means the player fell behind and skipped ahead. A source
-// may also never be rendered at all (headless without `wav`, or sound disabled), so it must
-// bound what it keeps of writes that are not rendered yet.
+// `render` (a backend that renders only on the game thread needs none), so the two never
+// overlap; a source that shares state with other threads of its own still locks it itself.
+// Successive spans start where the previous one ended or later (never earlier): a later
+// start means the player fell behind and skipped ahead. A source may also never be rendered
+// at all (headless without `wav`, or sound disabled), so it must bound what it keeps of
+// writes that are not rendered yet.
 class AudioSource {
 public:
     virtual ~AudioSource() = default;
@@ -134,6 +135,14 @@ public:
     // the desktop sleeps up to a second at a time, the headless backend skips rounds up to
     // the next scripted moment.
     double timeOfDay();
+    // The same reading, for a wait that the clock ends no sooner than when it reads
+    // `awaitedHundredths`: hundredths counted from the midnight before the latest reading
+    // the wait has seen, more than a day's count for a reading past the next midnight. The
+    // wait promises that every reading before it leaves the wait going round as it does, so
+    // a loop whose every clock read names such a reading sees nothing of the ticks up to it:
+    // the backend may idle until the tick that shows it (or input) instead of every tick.
+    // Naming a reading the clock already shows, or one before it, promises nothing.
+    double timeOfDayAwaiting(int64_t awaitedHundredths);
     // The date as "MM-DD-YYYY".
     std::string date();
     // Monotonic nanoseconds since the platform started: the backend's clock, but never less
@@ -181,11 +190,17 @@ protected:
     // The game goes round a loop of `periodPolls` polls that finds nothing new, and will
     // until the tick that starts at `nextTickNs` (monotonic) or the next input event. With
     // `untilInput`, the loop reads no clock and no held-back release waits for a tick: only
-    // input can change what it sees, so it will go round past the tick as well.
+    // input can change what it sees, so it will go round past the tick as well. `wakeNs`
+    // is the moment up to which only input can change what the loop sees: the next tick;
+    // the tick of the reading that every clock read of the loop awaits
+    // (`timeOfDayAwaiting`), at the latest the next midnight; or, with `untilInput`,
+    // `noWakeNs`. A backend that idles until `nextTickNs` stays right, only wakes more often.
+    static constexpr int64_t noWakeNs = INT64_MAX;
     struct IdleLoop {
         int64_t nextTickNs = 0;
         int periodPolls = 1;
         bool untilInput = false;
+        int64_t wakeNs = 0;
     };
     // The longest a backend lets pass in one pump of a loop that waits only for input.
     static constexpr int64_t longestInputWaitNs = 1'000'000'000;
@@ -214,6 +229,9 @@ protected:
     AudioSource* audioSource() const { return audioSource_; }
     // Held around every port write and every render of the audio source.
     std::mutex& audioMutex() { return audioMutex_; }
+    // For a backend that renders the audio source only on the game thread (headless), where
+    // a render can never overlap a port write: port writes then skip `audioMutex()`.
+    void renderAudioOnGameThreadOnly() { audioRenderedOnGameThread_ = true; }
     MouseState currentMouse() const { return mouse_; }
     // Nanoseconds until the next BIOS tick boundary after `nowNs`.
     int64_t nextTickNs(int64_t nowNs) const;
@@ -231,14 +249,18 @@ private:
         int32_t releaseDeferred = 0;
         std::size_t keyCount = 0;
         int64_t tick = 0;
+        std::optional<int64_t> awaitedHundredths;  // a clock read's promise (`timeOfDayAwaiting`)
         bool operator==(const PollRecord&) const = default;
     };
 
-    void pump(PollKind kind, bool mayIdle);
+    void pump(PollKind kind, bool mayIdle, std::optional<int64_t> awaitedHundredths = {});
     bool somethingHappenedSinceLastPoll() const;
-    PollRecord recordOf(PollKind kind, int64_t nowNs) const;
+    PollRecord recordOf(PollKind kind, int64_t nowNs,
+                        std::optional<int64_t> awaitedHundredths) const;
     std::optional<int> idleLoopPeriod() const;
     bool idleLoopReadsOnlyInput(int period) const;
+    int64_t idleLoopWakeNs(int period, int64_t nowNs) const;
+    int64_t nsAtAwaitedReading(int64_t awaitedHundredths, int64_t nowNs) const;
     void notePollEnd(const PollRecord& record);
     void throwIfQuitRequested();
     void takeScreenshot();
@@ -247,6 +269,7 @@ private:
     void notePressTicks();
     MouseState reportedMouse() const;
     int64_t ticksSinceMidnight(int64_t nowNs) const;
+    double reading() const;
     // Ticks counted from the midnight before start-up, not wrapped at midnight.
     int64_t unwrappedTicks(int64_t nowNs) const;
     int64_t startOfDayNs() const;
@@ -279,6 +302,7 @@ private:
     std::array<MouseState, mouseButtonCount> pressPositions_{};  // where each press was made
     mutable std::optional<int64_t> startOfDayNs_;
     std::atomic<int64_t> busFreeNs_ = 0;
+    bool audioRenderedOnGameThread_ = false;
     std::mutex audioMutex_;
     std::map<uint16_t, PortDevice*> ports_;
     AudioSource* audioSource_ = nullptr;

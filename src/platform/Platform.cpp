@@ -371,8 +371,14 @@ int64_t Platform::startOfDayNs() const {
     return *startOfDayNs_;
 }
 
+// Every poll asks several times, nearly always within the tick it asked about last.
 int64_t Platform::unwrappedTicks(int64_t nowNs) const {
-    return clock::ticksAfterNs(startOfDayNs() + nowNs);
+    const int64_t ns = startOfDayNs() + nowNs;
+    if (ns < lastTick_.startNs || ns >= lastTick_.endNs) {
+        const int64_t ticks = clock::ticksAfterNs(ns);
+        lastTick_ = {ticks, clock::nsAtTicks(ticks), clock::nsAtTicks(ticks + 1)};
+    }
+    return lastTick_.ticks;
 }
 
 int64_t Platform::ticksSinceMidnight(int64_t nowNs) const {

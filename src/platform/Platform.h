@@ -301,6 +301,13 @@ private:
     std::array<int64_t, mouseButtonCount> pressTicks_{};         // the tick of each button's press
     std::array<MouseState, mouseButtonCount> pressPositions_{};  // where each press was made
     mutable std::optional<int64_t> startOfDayNs_;
+    // The tick last converted, with the span of nanoseconds since midnight it covers.
+    struct TickSpan {
+        int64_t ticks = 0;
+        int64_t startNs = 0;
+        int64_t endNs = 0;
+    };
+    mutable TickSpan lastTick_;
     std::atomic<int64_t> busFreeNs_ = 0;
     bool audioRenderedOnGameThread_ = false;
     std::mutex audioMutex_;

@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "game/Game.h"
-#include "game/Phase.h"
+#include "game/PhaseTable.h"
 #include "scores/HighScoreFile.h"
 #include "soak_checks.h"
 #include "soak_player.h"

@@ -15,11 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "game/Match.h"
+#include "game/fm/TunePlayer.h"
+#include "game/match/ComputerTurn.h"
+#include "game/match/WinningLineBlink.h"
+#include "measure/AudioAnalysis.h"
+#include "measure/RenderedGame.h"
 #include "platform/Wait.h"
-#include "sound/AudioAnalysis.h"
 #include "sound/FmCard.h"
-#include "sound/RenderedGame.h"
 #include "sound/Tunes.h"
 
 namespace vorn {
@@ -40,15 +42,16 @@ int peakOf(std::span<const int16_t> samples) {
 }
 
 // The recording, kept beside the others under its own name.
-test::WavData finishAndKeep(test::RenderedGame& rendered, const std::filesystem::path& keptAs) {
-    test::WavData wav = rendered.finish();
+measure::WavData finishAndKeep(measure::RenderedGame& rendered,
+                               const std::filesystem::path& keptAs) {
+    measure::WavData wav = rendered.finish();
     std::filesystem::copy_file(rendered.path(), keptAs,
                                std::filesystem::copy_options::overwrite_existing);
     return wav;
 }
 
 void printLevel(const char* what, std::span<const int16_t> samples) {
-    std::printf("  %s: rms %.1f dBFS, peak %.1f dBFS\n", what, dbfs(test::rms(samples)),
+    std::printf("  %s: rms %.1f dBFS, peak %.1f dBFS\n", what, dbfs(measure::rms(samples)),
                 dbfs(peakOf(samples)));
 }
 
@@ -59,7 +62,7 @@ struct TuneFigures {
 
 // Each note's pitch against the note table and its duration against the nominal one, from
 // the onsets heard (one more than the notes: the last key-off changes the sound too).
-void printNotes(const test::WavData& wav, std::span<const TuneNote> notes,
+void printNotes(const measure::WavData& wav, std::span<const TuneNote> notes,
                 const std::vector<double>& onsets, bool everyNote) {
     if (onsets.size() != notes.size() + 1) {
         std::printf("  the onsets do not match the notes; no per-note figures\n");
@@ -75,10 +78,10 @@ void printNotes(const test::WavData& wav, std::span<const TuneNote> notes,
     for (std::size_t i = 0; i < notes.size(); ++i) {
         const VoiceNote& voice = notes[i].voices[0];
         const double expectedHz =
-            test::oplFrequencyHz(lookUpNote(voice.name)->frequencyNumber, voice.octave);
+            measure::oplFrequencyHz(lookUpNote(voice.name)->frequencyNumber, voice.octave);
         const double middle = (onsets[i] + onsets[i + 1]) / 2;
-        const double heardHz = test::fundamentalHz(
-            test::samplesBetween(wav, middle - 0.025, middle + 0.025), wav.sampleRateHz);
+        const double heardHz = measure::fundamentalHz(
+            measure::samplesBetween(wav, middle - 0.025, middle + 0.025), wav.sampleRateHz);
         const double errorPercent = 100 * (heardHz - expectedHz) / expectedHz;
         const double lasted = onsets[i + 1] - onsets[i];
         worstPitchPercent = std::max(worstPitchPercent, std::abs(errorPercent));
@@ -101,30 +104,30 @@ void measureTune(const TuneFigures& figures, OplCore core, const std::filesystem
     SoundOptions options;
     options.oplCore = core == OplCore::nuked ? "nuked" : "mame";
     const std::string name = std::string(figures.name) + "-" + options.oplCore;
-    test::RenderedGame rendered(folder / (name + ".scratch.wav"), options);
+    measure::RenderedGame rendered(folder / (name + ".scratch.wav"), options);
     const double startSeconds = rendered.nowSeconds();
     playTune(rendered.game(), figures.tune);
     const double endSeconds = rendered.nowSeconds();
     waitSeconds(rendered.platform(), 1.0);
-    const test::WavData wav = finishAndKeep(rendered, folder / (name + ".wav"));
+    const measure::WavData wav = finishAndKeep(rendered, folder / (name + ".wav"));
 
     const auto notes = tuneNotes(figures.tune);
     const auto onsets =
-        test::onsetSeconds(test::samplesBetween(wav, 0, endSeconds + 0.02), wav.sampleRateHz);
+        measure::onsetSeconds(measure::samplesBetween(wav, 0, endSeconds + 0.02), wav.sampleRateHz);
     std::printf(
         "%s (%s core): %zu notes, %zu onsets heard, %.3f s from first key-on to last "
         "key-off\n",
         figures.name, options.oplCore.c_str(), notes.size(), onsets.size(),
         endSeconds - startSeconds);
-    printLevel("level while playing", test::samplesBetween(wav, startSeconds, endSeconds));
+    printLevel("level while playing", measure::samplesBetween(wav, startSeconds, endSeconds));
     printNotes(wav, notes, onsets, everyNote);
 }
 
-void printSweep(const char* name, const test::SweepWrites& sweep, const test::WavData& wav) {
-    const auto sound = test::samplesBetween(wav, sweep.startSeconds, sweep.keyOffSeconds);
+void printSweep(const char* name, const measure::SweepWrites& sweep, const measure::WavData& wav) {
+    const auto sound = measure::samplesBetween(wav, sweep.startSeconds, sweep.keyOffSeconds);
     std::vector<double> stepHz;
     for (int lowByte : sweep.lowBytes) {
-        stepHz.push_back(2 * test::oplFrequencyHz(512 + lowByte, 3));  // both operators at 2x
+        stepHz.push_back(2 * measure::oplFrequencyHz(512 + lowByte, 3));  // both operators at 2x
     }
     const auto [lowest, highest] = std::minmax_element(stepHz.begin(), stepHz.end());
     const double meanHz =
@@ -135,17 +138,17 @@ void printSweep(const char* name, const test::SweepWrites& sweep, const test::Wa
         name, sweep.lowBytes.size(), 1000 * (sweep.keyOffSeconds - sweep.startSeconds),
         1e6 * (sweep.keyOffSeconds - sweep.startSeconds) /
             static_cast<double>(sweep.lowBytes.size()),
-        *lowest, *highest, meanHz, test::fundamentalHz(sound, wav.sampleRateHz, 150, 2000));
+        *lowest, *highest, meanHz, measure::fundamentalHz(sound, wav.sampleRateHz, 150, 2000));
     printLevel("level of the sweep", sound);
     std::printf("  level in 5 ms steps (dBFS):");
     for (double t = sweep.startSeconds; t < sweep.keyOffSeconds + 0.01; t += 0.005) {
-        std::printf(" %.0f", dbfs(test::rms(test::samplesBetween(wav, t, t + 0.005))));
+        std::printf(" %.0f", dbfs(measure::rms(measure::samplesBetween(wav, t, t + 0.005))));
     }
     std::printf("\n");
 }
 
 void measureMoveSound(const std::filesystem::path& folder) {
-    test::RenderedGame rendered(folder / "move-sound.scratch.wav");
+    measure::RenderedGame rendered(folder / "move-sound.scratch.wav");
     Game& game = rendered.game();
     programInstruments(game);
     game.table.soundSetting = 2;
@@ -153,13 +156,13 @@ void measureMoveSound(const std::filesystem::path& folder) {
     game.match.lastY = 12;
     showComputerMove(game);
     waitSeconds(rendered.platform(), 0.2);
-    const test::SweepWrites sweep = test::sweepOf(rendered.writes());
+    const measure::SweepWrites sweep = measure::sweepOf(rendered.writes());
     printSweep("move sound", sweep, finishAndKeep(rendered, folder / "move-sound.wav"));
 }
 
 // Five computer stones in a row, the winning one at an end; a key ends the blinking.
 void measureWinSound(const std::filesystem::path& folder) {
-    test::RenderedGame rendered(folder / "win-sound.scratch.wav", {}, "wait 3\nkey ESC\n");
+    measure::RenderedGame rendered(folder / "win-sound.scratch.wav", {}, "wait 3\nkey ESC\n");
     Game& game = rendered.game();
     programInstruments(game);
     game.table.soundSetting = 2;
@@ -171,34 +174,34 @@ void measureWinSound(const std::filesystem::path& folder) {
     game.match.lastY = 12;
     blinkWinningLine(game);
     waitSeconds(rendered.platform(), 0.2);
-    const test::SweepWrites sweep = test::sweepOf(rendered.writes());
-    const test::WavData wav = finishAndKeep(rendered, folder / "win-sound.wav");
+    const measure::SweepWrites sweep = measure::sweepOf(rendered.writes());
+    const measure::WavData wav = finishAndKeep(rendered, folder / "win-sound.wav");
     std::printf("win sound: %zu steps over %.3f s\n", sweep.lowBytes.size(),
                 sweep.keyOffSeconds - sweep.startSeconds);
     printLevel("level of the sweep",
-               test::samplesBetween(wav, sweep.startSeconds, sweep.keyOffSeconds));
+               measure::samplesBetween(wav, sweep.startSeconds, sweep.keyOffSeconds));
     const double blinkFrom = sweep.keyOffSeconds + 0.01;
-    const double darkToneHz = 2 * test::oplFrequencyHz(512 + 220, 3);
-    const double redToneHz = 2 * test::oplFrequencyHz(512 + 100, 3);
-    std::printf("  blink tones: dark %.1f Hz heard %.1f Hz, red %.1f Hz heard %.1f Hz\n",
-                darkToneHz,
-                test::fundamentalHz(test::samplesBetween(wav, blinkFrom + 0.05, blinkFrom + 0.15),
-                                    wav.sampleRateHz, 150, 2000),
-                redToneHz,
-                test::fundamentalHz(test::samplesBetween(wav, blinkFrom + 0.35, blinkFrom + 0.55),
-                                    wav.sampleRateHz, 150, 2000));
+    const double darkToneHz = 2 * measure::oplFrequencyHz(512 + 220, 3);
+    const double redToneHz = 2 * measure::oplFrequencyHz(512 + 100, 3);
+    std::printf(
+        "  blink tones: dark %.1f Hz heard %.1f Hz, red %.1f Hz heard %.1f Hz\n", darkToneHz,
+        measure::fundamentalHz(measure::samplesBetween(wav, blinkFrom + 0.05, blinkFrom + 0.15),
+                               wav.sampleRateHz, 150, 2000),
+        redToneHz,
+        measure::fundamentalHz(measure::samplesBetween(wav, blinkFrom + 0.35, blinkFrom + 0.55),
+                               wav.sampleRateHz, 150, 2000));
 }
 
 // A recording of the title tune made elsewhere (for example what the desktop's audio device
 // received): its notes as heard, from the first onset on.
 int measureTitleRecording(const std::filesystem::path& path) {
-    const test::WavData wav = test::readWav(path);
+    const measure::WavData wav = measure::readWav(path);
     if (wav.samples.empty() || wav.channels != 1 || wav.bitsPerSample != 16) {
         std::fprintf(stderr, "bench_sound_figures: %s is not a 16-bit mono WAV\n",
                      path.string().c_str());
         return 2;
     }
-    auto onsets = test::onsetSeconds(wav.samples, wav.sampleRateHz);
+    auto onsets = measure::onsetSeconds(wav.samples, wav.sampleRateHz);
     const auto notes = tuneNotes(TuneId::titleTune);
     std::printf("%s: %zu onsets heard\n", path.string().c_str(), onsets.size());
     onsets.resize(std::min(onsets.size(), notes.size() + 1));

@@ -22,7 +22,7 @@ set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${VORN_NODE_PATH
 find_program(VORN_NODE node REQUIRED)
 
 # --- What the native build makes for this one ------------------------------------------
-vorn_host_build(vorn_host_outputs vorn_font vorn_pictures vorn_icon vorn
+vorn_host_build(vorn_host_outputs vorn_font vorn_picture_files vorn_icon vorn
                 BYPRODUCTS ${VORN_FONT_SOURCE} ${VORN_HOST_VORN} ${VORN_HOST_STRIPS})
 
 # --- The FM emulators, from the adplug source package -----------------------------------

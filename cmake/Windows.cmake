@@ -22,12 +22,12 @@ string(APPEND CMAKE_CXX_FLAGS " -ffile-prefix-map=${CMAKE_SOURCE_DIR}=.")
 # The C and C++ runtimes and the threads library go into the program too.
 add_link_options(-static -s -Wl,--no-insert-timestamp)
 
-vorn_host_build(vorn_host_outputs vorn_font vorn_pictures vorn_icon vorn vorn-analyze
+vorn_host_build(vorn_host_outputs vorn_font vorn_picture_files vorn_icon vorn vorn-analyze
                 BYPRODUCTS ${VORN_FONT_SOURCE} ${VORN_HOST_VORN} ${VORN_HOST_ANALYZE}
                            ${VORN_HOST_STRIPS} ${VORN_ICON_DIR}/org.vorngame.Vorn.ico)
 # The names the desktop's libraries and programs wait for.
 add_custom_target(vorn_font DEPENDS vorn_host_outputs)
-add_custom_target(vorn_pictures DEPENDS vorn_host_outputs)
+add_custom_target(vorn_picture_files DEPENDS vorn_host_outputs)
 
 if(VORN_TESTS)
     enable_testing()

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "game/PictureStrip.h"
+#include "pictures/PictureStrip.h"
 #include "platform/Platform.h"
 #include "platform/Screen.h"
 

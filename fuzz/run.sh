@@ -33,7 +33,7 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DVORN_FUZZ=ON -DVORN_TESTS=OFF -DVORN_BENCHMARKS=OFF >"$build.configure.log" 2>&1 ||
     die "configuring failed (see $build.configure.log)"
-cmake --build "$build" -j "$jobs" --target vorn_fuzz vorn_pictures >"$build.build.log" 2>&1 ||
+cmake --build "$build" -j "$jobs" --target vorn_fuzz vorn_picture_files >"$build.build.log" 2>&1 ||
     die "building failed (see $build.build.log)"
 
 # name, then its seed folders

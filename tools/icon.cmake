@@ -1,7 +1,7 @@
 # The application icon, drawn by the game's own stone routine on the board picture.
 # SPDX-License-Identifier: GPL-2.0-or-later
 add_executable(vorn-make-icon ${CMAKE_CURRENT_SOURCE_DIR}/make_icon.cpp)
-target_link_libraries(vorn-make-icon PRIVATE vorn_game vorn_headless)
+target_link_libraries(vorn-make-icon PRIVATE vorn_pictures vorn_headless)
 
 set(VORN_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
 set(VORN_ICON_DIR ${VORN_ICON_DIR} PARENT_SCOPE)

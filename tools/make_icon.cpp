@@ -19,9 +19,8 @@
 #include <vector>
 
 #include "board/BoardGeometry.h"
-#include "game/Game.h"
-#include "game/Picture.h"
-#include "game/StoneDrawing.h"
+#include "pictures/Picture.h"
+#include "pictures/StoneDrawing.h"
 #include "platform/Frame.h"
 #include "platform/ImageFile.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -50,8 +49,7 @@ Tile drawStoneTile(const fs::path& dataDir) {
     vorn::HeadlessOptions options;
     options.files.dataDirOverride = dataDir;
     vorn::HeadlessPlatform platform(options);
-    vorn::Game game(platform);
-    vorn::showPicture(game, vorn::Picture::boardPicture);
+    vorn::showPicture(platform, vorn::Picture::boardPicture);
     vorn::drawStone(platform, iconCell, vorn::StoneColour::computer);
 
     const vorn::Screen& screen = platform.screen();

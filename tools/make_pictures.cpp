@@ -9,8 +9,9 @@
 #include <iostream>
 #include <string>
 
-#include "game/PictureStrip.h"
-#include "pictures/Artwork.h"
+#include "artwork/Artwork.h"
+#include "pictures/PictureLayout.h"
+#include "pictures/PictureStrip.h"
 #include "platform/Font.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "analyze/PositionFile.h"
+#include "board/MatchEnding.h"
 #include "opponent/Opponent.h"
 #include "platform/Random.h"
 
@@ -32,18 +33,19 @@ Json cellJson(const CandidateEntry& entry) {
         {"x", entry.x}, {"y", entry.y}, {"score", entry.score}, {"flags", entry.candidateFlags}};
 }
 
-const char* endName(ComputerMoveResult result, const MatchState& match) {
+// The ending a move leads to; the game's trace and this report name it with the same word.
+MatchEnding endingOf(ComputerMoveResult result, const MatchState& match) {
     switch (result) {
         case ComputerMoveResult::HumanFiveEvaluation:
-            return "humanFiveEvaluation";
+            return MatchEnding::HumanFiveEvaluation;
         case ComputerMoveResult::HumanFiveScan:
-            return "humanFiveScan";
+            return MatchEnding::HumanFiveScan;
         case ComputerMoveResult::StonePlaced:
-            return match.computerWon ? "computerFive" : "none";
+            return match.computerWon ? MatchEnding::ComputerFive : MatchEnding::None;
         case ComputerMoveResult::NoEmptyCell:
             break;
     }
-    return "none";
+    return MatchEnding::None;
 }
 
 Json reportJson(const Position& position, const MoveReport& report, ComputerMoveResult result) {
@@ -73,7 +75,7 @@ Json reportJson(const Position& position, const MoveReport& report, ComputerMove
     out["move"] = result == ComputerMoveResult::StonePlaced
                       ? Json{{"x", match.lastX}, {"y", match.lastY}}
                       : Json(nullptr);
-    out["end"] = endName(result, match);
+    out["end"] = std::string(endingName(endingOf(result, match)));
     out["humanWon"] = flagValue(match.humanWon);
     out["computerWon"] = flagValue(match.computerWon);
     out["computerWinFound"] = flagValue(match.computerWinFound);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/Sound.h"
+#include "game/fm/FmPorts.h"
 
 namespace vorn {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "game/PictureStrip.h"
+#include "pictures/PictureLayout.h"
 #include "platform/Platform.h"
 
 namespace vorn {

@@ -15,7 +15,7 @@
 #include "app/CommandLine.h"
 #include "app/SaveFolder.h"
 #include "game/Game.h"
-#include "game/Phase.h"
+#include "game/PhaseTable.h"
 #include "platform/ProgramFolder.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlPlatform.h"

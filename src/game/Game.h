@@ -5,8 +5,8 @@
 #include <string>
 
 #include "board/Board.h"
-#include "game/MatchProgress.h"
-#include "game/Sound.h"
+#include "game/fm/FmPorts.h"
+#include "game/match/MatchProgress.h"
 #include "menu/MenuState.h"
 #include "opponent/Opponent.h"
 #include "platform/Platform.h"

@@ -1,14 +1,20 @@
 // The phase table: which routine does each phase's work, and the loop that runs them.
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include "game/PhaseTable.h"
+
 #include <array>
 
 #include "game/Game.h"
-#include "game/Match.h"
-#include "game/Menu.h"
-#include "game/Phase.h"
-#include "game/Picture.h"
-#include "game/Scores.h"
-#include "game/StartUp.h"
+#include "game/match/ComputerTurn.h"
+#include "game/match/HumanMove.h"
+#include "game/match/MatchEnd.h"
+#include "game/match/MatchSetup.h"
+#include "game/results/ResultScreen.h"
+#include "game/results/Scoring.h"
+#include "game/startup/LoadTables.h"
+#include "game/startup/StartUp.h"
+#include "game/title/TitleMenu.h"
+#include "pictures/Picture.h"
 
 namespace vorn {
 
@@ -32,14 +38,14 @@ Phase runPhase(Game& game, Phase phase) {
         case Phase::LoadTables:
             return loadAndResetTables(game);
         case Phase::Title:
-            showPicture(game, Picture::titlePicture);
+            showPicture(game.platform, Picture::titlePicture);
             return Phase::Menu;
         case Phase::Menu:
             return enterMenu(game);
         case Phase::MatchSetup:
             return startMatch(game);
         case Phase::BoardScreen:
-            showPicture(game, Picture::boardPicture);
+            showPicture(game.platform, Picture::boardPicture);
             return Phase::Opening;
         case Phase::Opening:
             return openMatch(game);

@@ -1,7 +1,7 @@
 // The tune data: the note table, the instrument set-up and the four tunes.
 // SPDX-License-Identifier: GPL-2.0-or-later
 //
-// Pure constant data; the player that sends it to the chip is in TunePlayer.cpp.
+// Pure constant data; the player that sends it to the chip is game/fm/TunePlayer.cpp.
 #pragma once
 
 #include <array>

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/SaveFolder.h"
-#include "game/PictureStrip.h"
+#include "pictures/PictureLayout.h"
 #include "platform/Platform.h"
 #include "support/Files.h"
 #include "support/TempDir.h"

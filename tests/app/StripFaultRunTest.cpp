@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "game/PictureStrip.h"
+#include "pictures/PictureLayout.h"
+#include "pictures/PictureStrip.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
 

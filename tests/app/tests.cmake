@@ -1,11 +1,6 @@
-# The picture tests check the generator's drawing code directly.
-# SPDX-License-Identifier: GPL-2.0-or-later
-if(TARGET vorn_tests_app)
-    target_link_libraries(vorn_tests_app PRIVATE vorn_artwork vorn_platform)
-endif()
-
 # Installing: a fresh prefix gets everything a player and a desktop need, and the files
 # that describe the game to the desktop pass their validators.
+# SPDX-License-Identifier: GPL-2.0-or-later
 add_test(NAME Install.PutsACompleteGameUnderThePrefix
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/install_test.sh ${CMAKE_BINARY_DIR}
                  ${CMAKE_CURRENT_BINARY_DIR}/install-test ${CMAKE_INSTALL_BINDIR})

@@ -3,4 +3,4 @@
 add_test(NAME Docs.DesignGuideQuotesItsTest
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/guide_example_test.sh
                  ${CMAKE_SOURCE_DIR}/docs/DESIGN.md
-                 ${CMAKE_SOURCE_DIR}/tests/menu/MenuScenarioTest.cpp)
+                 ${CMAKE_SOURCE_DIR}/tests/game/MenuScenarioTest.cpp)

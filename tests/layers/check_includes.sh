@@ -6,7 +6,7 @@
 # usage: check_includes.sh SRC_DIR
 set -uo pipefail
 
-layers=(platform board opponent scores menu sound game app analyze)
+layers=(platform board opponent scores menu sound pictures game app analyze)
 backends=(platform/headless platform/sdl platform/web)
 
 src="${1:?usage: check_includes.sh SRC_DIR}"

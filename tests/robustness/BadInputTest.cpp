@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "game/PictureStrip.h"
+#include "pictures/PictureLayout.h"
 #include "scores/HighScoreCodec.h"
 #include "support/ChildProcess.h"
 #include "support/Files.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "board/FiveScan.h"
-#include "game/Match.h"
-#include "game/Picture.h"
+#include "board/MatchEnding.h"
+#include "pictures/Picture.h"
 #include "support/MatchHarness.h"
 #include "support/MatchRehearsal.h"
 
@@ -360,7 +360,7 @@ TEST_P(FullBoard, TurnThreeHundredEightyFiveAnnouncesADrawScoredAsAHumanWin) {
     const int status = run(script, Phase::TurnStart, [&](Game& game) {
         game.settings.level = 2;
         game.settings.playerName = "Alice";
-        showPicture(game, Picture::boardPicture);
+        showPicture(game.platform, Picture::boardPicture);
         fillBoardWithoutFives(game, c.gaps);
         MatchState& match = game.match;
         match.searchMinX = 1;

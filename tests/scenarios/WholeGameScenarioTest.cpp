@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "game/PictureStrip.h"
 #include "menu/MenuRules.h"
+#include "pictures/PictureLayout.h"
 #include "scores/ResultLayout.h"
 #include "support/MatchHarness.h"
 #include "support/MatchRehearsal.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "sound/AudioAnalysis.h"
+#include "measure/AudioAnalysis.h"
 #include "sound/FmCard.h"
 
 namespace vorn {
@@ -80,9 +80,9 @@ TEST_P(EachCore, ARegisterWrittenThroughThePortsIsHeard) {
         timeNs += card.write(dataPort, static_cast<uint8_t>(value), timeNs);
     }
     const auto out = renderSamples(card, 0, 4096);
-    EXPECT_GT(test::rms(out), 1000);
-    EXPECT_NEAR(test::fundamentalHz(out, rateHz), test::oplFrequencyHz(577, 3),
-                test::oplFrequencyHz(577, 3) * 0.01);
+    EXPECT_GT(measure::rms(out), 1000);
+    EXPECT_NEAR(measure::fundamentalHz(out, rateHz), measure::oplFrequencyHz(577, 3),
+                measure::oplFrequencyHz(577, 3) * 0.01);
 }
 
 TEST_P(EachCore, PitchFollowsFrequencyNumberAndBlock) {
@@ -92,8 +92,8 @@ TEST_P(EachCore, PitchFollowsFrequencyNumberAndBlock) {
         programPlainSine(card, 0);
         keyOn(card, frequencyNumber, block, 0);
         const auto out = renderSamples(card, 0, 8192);
-        const double expectedHz = test::oplFrequencyHz(frequencyNumber, block);
-        EXPECT_NEAR(test::fundamentalHz(slice(out, 1024, 8192), rateHz), expectedHz,
+        const double expectedHz = measure::oplFrequencyHz(frequencyNumber, block);
+        EXPECT_NEAR(measure::fundamentalHz(slice(out, 1024, 8192), rateHz), expectedHz,
                     expectedHz * 0.01)
             << frequencyNumber << " block " << block;
     }
@@ -104,17 +104,17 @@ TEST_P(EachCore, AWriteTakesEffectAtTheSampleItWasStampedWith) {
     programPlainSine(card, 0);
     keyOn(card, 577, 4, nsAtSample(3000));
     const auto out = renderSamples(card, 0, 6000);
-    EXPECT_LT(test::rms(slice(out, 0, 2990)), 1.0);
-    EXPECT_GT(test::rms(slice(out, 3100, 6000)), 1000);
+    EXPECT_LT(measure::rms(slice(out, 0, 2990)), 1.0);
+    EXPECT_GT(measure::rms(slice(out, 3100, 6000)), 1000);
 }
 
 TEST(FmCard, WritesAfterTheSpanWaitForTheNextAndLateWritesLandAtItsStart) {
     FmCard card(OplCore::nuked, selectPort, dataPort);
     programPlainSine(card, 0);
     keyOn(card, 577, 4, nsAtSample(5000));
-    EXPECT_LT(test::rms(renderSamples(card, 0, 2000)), 1.0);
+    EXPECT_LT(measure::rms(renderSamples(card, 0, 2000)), 1.0);
     // Rendering resumes past the stamp: the write is applied at once, not dropped.
-    EXPECT_GT(test::rms(renderSamples(card, 6000, 2000)), 1000);
+    EXPECT_GT(measure::rms(renderSamples(card, 6000, 2000)), 1000);
 }
 
 TEST_P(EachCore, KeyOffEndsTheNoteAfterItsRelease) {
@@ -125,10 +125,10 @@ TEST_P(EachCore, KeyOffEndsTheNoteAfterItsRelease) {
     keyOn(card, 577, 4, 0);
     card.writeRegister(0xB0, 0x00, nsAtSample(2000));
     const auto out = renderSamples(card, 0, 8000);
-    const double noteRms = test::rms(slice(out, 500, 2000));
+    const double noteRms = measure::rms(slice(out, 500, 2000));
     EXPECT_GT(noteRms, 1000);
     // MAME's core leaves a faint residue after the release; 34 dB down counts as silent.
-    EXPECT_LT(test::rms(slice(out, 6000, 8000)), noteRms / 50);
+    EXPECT_LT(measure::rms(slice(out, 6000, 8000)), noteRms / 50);
 }
 
 // A half-sine carrier never swings far negative; a sine does.
@@ -167,8 +167,8 @@ TEST(FmCard, KeepsTheChipCurrentWhenNobodyRenders) {
     }
     keyOn(card, 577, 4, static_cast<int64_t>(FmCard::maxQueuedWrites + 100));
     const auto out = renderSamples(card, 0, 4096);
-    EXPECT_NEAR(test::fundamentalHz(out, rateHz), test::oplFrequencyHz(577, 4),
-                test::oplFrequencyHz(577, 4) * 0.01);
+    EXPECT_NEAR(measure::fundamentalHz(out, rateHz), measure::oplFrequencyHz(577, 4),
+                measure::oplFrequencyHz(577, 4) * 0.01);
 }
 
 TEST(OplCoreNames, KnowsTheTwoCoresAndNothingElse) {

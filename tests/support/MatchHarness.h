@@ -15,8 +15,8 @@
 #include "board/BoardGeometry.h"
 #include "game/Game.h"
 #include "game/Phase.h"
-#include "game/Picture.h"
-#include "game/PictureStrip.h"
+#include "pictures/Picture.h"
+#include "pictures/PictureLayout.h"
 #include "platform/Frame.h"
 #include "support/ScreenText.h"
 #include "support/ScriptedGame.h"
@@ -86,7 +86,7 @@ protected:
             game.settings.level = 2;
             game.settings.playerName = "Alice";
             game.board.clear();
-            showPicture(game, Picture::boardPicture);
+            showPicture(game.platform, Picture::boardPicture);
             routine(game);
         });
     }

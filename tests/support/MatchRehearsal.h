@@ -18,8 +18,8 @@
 
 #include "board/Board.h"
 #include "game/Game.h"
-#include "game/Match.h"
-#include "game/Phase.h"
+#include "game/PhaseTable.h"
+#include "game/match/HumanMove.h"
 #include "opponent/Opponent.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "support/MatchHarness.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "game/Game.h"
-#include "game/Phase.h"
+#include "game/PhaseTable.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "scores/HighScoreFile.h"
 #include "support/ScreenText.h"

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "game/Game.h"
-#include "game/Phase.h"
+#include "game/PhaseTable.h"
 #include "menu/MenuRules.h"
 #include "platform/web/WebPlatform.h"
 #include "scores/HighScoreCodec.h"

@@ -1,6 +1,6 @@
 # Debian's own source packages, for builds that cannot link the machine's libraries: the
-# browser build (the FM emulators) and the release builds (SDL, zlib, libpng, the FM
-# emulators and the JSON header, compiled for Windows or linked statically).
+# browser build (the FM emulators) and the release builds (SDL, the FM emulators and the
+# JSON header, compiled for Windows or linked statically).
 # SPDX-License-Identifier: GPL-2.0-or-later
 #
 # A package is fetched by name with apt's source download through a sources list of this
@@ -31,14 +31,6 @@ vorn_pin_debian_source(libsdl2 "2.26.5+dfsg-1"
     "libsdl2_2.26.5+dfsg-1.dsc" 95b9a18130d98164e7856eca8ac1a2eb65d822ac4872ef8862ceed2cb1662136
     "libsdl2_2.26.5+dfsg.orig.tar.gz" b3f2c822151804125d08db94c65852f711c2e5df2145a59da120748dc32eb9c3
     "libsdl2_2.26.5+dfsg-1.debian.tar.xz" 45a0454e18b1bea85960d090e691c39216442610e600a6aec7cc99de525f4158)
-vorn_pin_debian_source(zlib "1:1.2.13.dfsg-1"
-    "zlib_1.2.13.dfsg-1.dsc" 3fa1e6b2fc525062aa88207dda52fed8e045373c809d362fe8a2bfbf7cf515a8
-    "zlib_1.2.13.dfsg.orig.tar.bz2" 71feb7947e3c00ef125f83b79a4e529bde31171e5babe48b391f06758d1ab0a1
-    "zlib_1.2.13.dfsg-1.debian.tar.xz" f66cf3d4f2d7defcd4d1fd1fb0a11ee39f1e01b42ec7d059c9dc5c1695133c44)
-vorn_pin_debian_source(libpng1.6 "1.6.39-2+deb12u5"
-    "libpng1.6_1.6.39-2+deb12u5.dsc" 7b86211030a34deb6b0a2cd7e1d9db0fe92443fd30cab537fb89b1e7f7c9f188
-    "libpng1.6_1.6.39.orig.tar.gz" a00e9d2f2f664186e4202db9299397f851aea71b36a35e74910b8820e380d441
-    "libpng1.6_1.6.39-2+deb12u5.debian.tar.xz" ab14906eda9fddf14cbb1e589b9ba7439c22e233dc3c5e3cf9356c9625565a82)
 vorn_pin_debian_source(nlohmann-json3 "3.11.2-2"
     "nlohmann-json3_3.11.2-2.dsc" 70bec2cd47a992e0fcf5b92d820d264b871c15278cce68edcc05dbb579d795a0
     "nlohmann-json3_3.11.2.orig.tar.gz" d69f9deb6a75e2580465c6c4c5111b89c4dc2fa94e3a85fcd2ffcd9a143d9273

@@ -3,17 +3,15 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 #
 # vorn_dependencies_from_source() makes them under the names that find_package and
-# pkg-config give the desktop build the machine's libraries (SDL2::SDL2, PNG::PNG,
+# pkg-config give the desktop build the machine's libraries (SDL2::SDL2,
 # PkgConfig::ADPLUG, nlohmann_json::nlohmann_json), so the game's own libraries are defined
 # once for every build.
 include_guard(GLOBAL)
 include(${CMAKE_CURRENT_LIST_DIR}/AdplugCores.cmake)
-include(${CMAKE_CURRENT_LIST_DIR}/PngFromSource.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/SdlFromSource.cmake)
 
 function(vorn_dependencies_from_source)
     vorn_sdl_from_source()
-    vorn_png_from_source()
     vorn_adplug_cores(vorn_adplug)
     add_library(PkgConfig::ADPLUG ALIAS vorn_adplug)
 

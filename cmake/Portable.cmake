@@ -2,12 +2,12 @@
 # with the glibc they were linked against or newer, with no library installed beyond it.
 # SPDX-License-Identifier: GPL-2.0-or-later
 #
-# SDL2, libpng, zlib, the FM emulators and the JSON header are compiled in from Debian's
-# pinned sources (DependenciesFromSource.cmake, shared with the Windows build), the C++ and
-# GCC run-time libraries are linked statically, and the pictures are found in data/ beside
-# the program. The programs are the same bytes whenever the same commit is built: no build
+# SDL2, the FM emulators and the JSON header are compiled in from Debian's pinned sources
+# (DependenciesFromSource.cmake, shared with the Windows build; the PNG encoder is stb's
+# header, cmake/Stb.cmake), the C++ and GCC run-time libraries are linked statically, and
+# the pictures are found in data/ beside the program. The programs are the same bytes whenever the same commit is built: no build
 # folder's path in them, no symbols, a build ID that hashes their contents.
-# zlib, libpng and the FM emulators are C, compiled as targets of this folder.
+# The FM emulators are C, compiled as targets of this folder.
 enable_language(C)
 include(${CMAKE_CURRENT_LIST_DIR}/DependenciesFromSource.cmake)
 

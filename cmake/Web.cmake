@@ -3,11 +3,11 @@
 #
 # Configured by the `web` preset in place of the desktop targets. It makes two programs
 # from the same sources: the page (the game with the browser backend, in VORN_WEB_PAGE_DIR)
-# and the headless runner for node (the program's own main, for tests and figures). SDL,
-# libpng and the system's libadplug exist only for the build machine, so the FM emulators
-# are compiled from Debian's adplug sources, PNG files are written without libpng, and the
-# generators of tools/ come from the native build in VORN_HOST_BUILD_DIR, since they must
-# run on the build machine.
+# and the headless runner for node (the program's own main, for tests and figures). SDL and
+# the system's libadplug exist only for the build machine, so the FM emulators are compiled
+# from Debian's adplug sources, and the generators of tools/ come from the native build in
+# VORN_HOST_BUILD_DIR, since they must run on the build machine. PNG files are written by
+# stb's header, as on the desktop.
 enable_language(C)
 include(${CMAKE_CURRENT_LIST_DIR}/AdplugCores.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/HostBuild.cmake)
@@ -31,12 +31,11 @@ vorn_adplug_cores(vorn_web_adplug)
 # --- The game and the shared platform, as the desktop compiles them ----------------------
 file(GLOB_RECURSE web_common_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
 list(FILTER web_common_sources EXCLUDE REGEX
-     "/src/(analyze|app/web|platform/sdl|platform/web|platform/system/windows)/|/src/app/main\\.cpp$|/src/platform/ImageFile\\.cpp$")
-add_library(vorn_web_common STATIC ${web_common_sources} ${VORN_FONT_SOURCE}
-            ${CMAKE_SOURCE_DIR}/src/platform/web/StoredPng.cpp)
+     "/src/(analyze|app/web|platform/sdl|platform/web|platform/system/windows)/|/src/app/main\\.cpp$")
+add_library(vorn_web_common STATIC ${web_common_sources} ${VORN_FONT_SOURCE})
 add_dependencies(vorn_web_common vorn_host_outputs)
 target_include_directories(vorn_web_common PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(vorn_web_common PUBLIC vorn_web_adplug)
+target_link_libraries(vorn_web_common PUBLIC vorn_web_adplug PRIVATE vorn_stb)
 target_compile_definitions(vorn_web_common PUBLIC VORN_VERSION="${PROJECT_VERSION}")
 # The game ends phases by throwing (F4, fatal errors): C++ exceptions stay on.
 target_compile_options(vorn_web_common PUBLIC -fexceptions -include

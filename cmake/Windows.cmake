@@ -4,8 +4,8 @@
 #
 # Included by the top-level CMakeLists.txt in place of the desktop's find_package calls: the
 # libraries come from Debian's pinned source packages under the targets the desktop build
-# links (SDL2::SDL2, PNG::PNG, PkgConfig::ADPLUG, nlohmann_json::nlohmann_json), so the
-# game's libraries are defined once for both. The generators of tools/ must run on the
+# links (SDL2::SDL2, PkgConfig::ADPLUG, nlohmann_json::nlohmann_json; stb's PNG header is
+# the build machine's, cmake/Stb.cmake), so the game's libraries are defined once for both. The generators of tools/ must run on the
 # build machine, so the font, the picture strips and the icon come from the native build in
 # VORN_HOST_BUILD_DIR, as for the browser build. vorn_windows_programs() then makes vorn.exe
 # a program of the Windows GUI with the game's icon, and adds the tests that run both

@@ -179,6 +179,9 @@ void setUpFive(Game& game, BoardCell winning, int length = 5) {
     match.computerWon = 1;
 }
 
+// The game clock's step (1193182 / 65536 Hz).
+constexpr double biosTickSeconds = 65536.0 / 1193182.0;
+
 class WinningLineBlink : public MatchHarness {
 protected:
     // Blinks with the sound setting given until the script's click; records where the blink
@@ -202,13 +205,16 @@ protected:
             << failure();
     }
 
-    // The moment of the first FM write `line` after the blink began, relative to it.
-    double firstWrite(const std::string& line) const {
-        const auto found = std::find(fmWrites().begin(), fmWrites().end(), line);
-        return found == fmWrites().end()
-                   ? -1.0
-                   : fmSeconds()[static_cast<std::size_t>(found - fmWrites().begin())] -
-                         fmSeconds().front();
+    // The moment of the first FM write `line` later than `after`, both counted from the
+    // blink's first write; -1 when there is none.
+    double firstWrite(const std::string& line, double after = -1.0) const {
+        for (std::size_t i = 0; i < fmWrites().size(); ++i) {
+            const double at = fmSeconds()[i] - fmSeconds().front();
+            if (fmWrites()[i] == line && at > after) {
+                return at;
+            }
+        }
+        return -1.0;
     }
 
     double blinkStart_ = 0;
@@ -218,7 +224,7 @@ protected:
 
 // The win sound falls from 32000 in steps of 24, one step per tick, for two seconds; then
 // the blink's dark tone (220) and red tone (100) alternate, each after the voices are keyed
-// off, until the click.
+// off, until the click: the dark phase pauses 0.2 s, the red one 0.5 s.
 TEST_F(WinningLineBlink, WinSoundThenDarkAndRedTonesUntilAClick) {
     blink("wait 4\nmove 400 300\ndown\nwait 1\n", 2, {10, 5});
     ASSERT_TRUE(returned_);
@@ -235,9 +241,13 @@ TEST_F(WinningLineBlink, WinSoundThenDarkAndRedTonesUntilAClick) {
     EXPECT_EQ(
         std::vector<std::string>(dark - 3, dark + 2),
         (std::vector<std::string>{"fm 176 0", "fm 177 0", "fm 178 0", "fm 160 220", "fm 176 46"}));
+    // Each pause ends on the first clock tick that reaches its length.
     const double redTone = firstWrite("fm 160 100");
     EXPECT_GT(redTone - darkTone, 0.2);
-    EXPECT_LT(redTone - darkTone, 0.2 + 0.12);
+    EXPECT_LT(redTone - darkTone, 0.2 + biosTickSeconds);
+    const double nextDarkTone = firstWrite("fm 160 220", redTone);
+    EXPECT_GT(nextDarkTone - redTone, 0.5);
+    EXPECT_LT(nextDarkTone - redTone, 0.5 + biosTickSeconds);
 }
 
 // Inside its five, the winning stone has no four stones beyond it: the scan moves the blink

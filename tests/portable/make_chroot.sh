@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes the bare Debian 12 system that the portable build is tried in, once: debootstrap's
-# minbase (no SDL, no libpng, no X or audio libraries), kept for later runs.
+# minbase (no SDL, no X or audio libraries), kept for later runs.
 # SPDX-License-Identifier: GPL-2.0-or-later
 #
 # usage: make_chroot.sh ROOT [APT_SOURCES]

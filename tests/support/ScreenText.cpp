@@ -3,7 +3,14 @@
 #include "support/ScreenText.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
+
+#include <memory>
+
+// The decoder's functions stay inside this file, and it reads PNG files only.
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_PNG
+#include <stb_image.h>
 
 #include "platform/Font.h"
 
@@ -12,6 +19,7 @@ namespace vorn::test {
 namespace {
 
 constexpr uint32_t opaque = 0xFF000000u;
+constexpr int rgbChannels = 3;
 constexpr int glyphCount = 256;
 constexpr int firstPrintable = 32;
 // The column whose top left pixel gives a title name row's background.
@@ -31,18 +39,14 @@ std::string readCells(int row, int column, int length, const Pixel& inkAtScreen)
 }  // namespace
 
 ShownFrame readShot(const std::filesystem::path& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
     ShownFrame frame;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+    int height = 0;
+    frame.argb = readPng(path, frame.width, height);
+    if (frame.argb.empty()) {
         ADD_FAILURE() << "cannot read " << path;
+        frame.width = Screen::width;
         frame.argb.assign(static_cast<std::size_t>(Screen::width) * Screen::height, 0);
-        return frame;
     }
-    image.format = PNG_FORMAT_BGRA;
-    frame.width = static_cast<int>(image.width);
-    frame.argb.assign(static_cast<std::size_t>(image.width) * image.height, 0);
-    png_image_finish_read(&image, nullptr, frame.argb.data(), 0, nullptr);
     for (uint32_t& pixel : frame.argb) {
         pixel |= opaque;
     }
@@ -50,21 +54,17 @@ ShownFrame readShot(const std::filesystem::path& path) {
 }
 
 std::vector<uint32_t> readPng(const std::filesystem::path& path, int& width, int& height) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+    int channels = 0;
+    const std::unique_ptr<stbi_uc, decltype(&stbi_image_free)> bytes(
+        stbi_load(path.string().c_str(), &width, &height, &channels, rgbChannels), stbi_image_free);
+    if (!bytes) {
         return {};
     }
-    image.format = PNG_FORMAT_RGB;
-    std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) {
-        return {};
-    }
-    width = static_cast<int>(image.width);
-    height = static_cast<int>(image.height);
-    std::vector<uint32_t> pixels;
-    for (std::size_t i = 0; i + 2 < bytes.size(); i += 3) {
-        pixels.push_back(static_cast<uint32_t>(bytes[i] << 16 | bytes[i + 1] << 8 | bytes[i + 2]));
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    std::vector<uint32_t> pixels(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const stbi_uc* rgb = bytes.get() + i * rgbChannels;
+        pixels[i] = static_cast<uint32_t>(rgb[0] << 16 | rgb[1] << 8 | rgb[2]);
     }
     return pixels;
 }

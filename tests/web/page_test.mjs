@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 //
 // Usage: node page_test.mjs PAGE_DIR SERVER_JS NATIVE_VORN DATA_DIR WORK_DIR NPM_DIR
-// (NPM_DIR: where `npm ci` installed playwright-core from package-lock.json)
+// (NPM_DIR: where `npm ci` installed playwright-core and pngjs from package-lock.json)
 // Serves the page with the project's server on a free port of 127.0.0.1; clicks the start
 // screen, waits for the title, types a name, presses Enter, clicks cell (16, 12) and finds
 // the blue stone and Vedez's answer in the canvas pixels; F12 must download the picture the
@@ -18,7 +18,6 @@ import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { createRequire } from 'node:module';
-import { readPng } from './png.mjs';
 import { startServer } from './serve_page.mjs';
 import {
   timeout, launchChromium, fail, canvasPixels, pixelAt, pagePoint, clickScreen, moveScreen,
@@ -28,7 +27,11 @@ import {
 
 const [pageDir, serverJs, nativeArgument, dataDir, workDir, npmDir] = process.argv.slice(2);
 const nativeVorn = path.resolve(nativeArgument);
-const { chromium } = createRequire(path.resolve(npmDir, 'package.json'))('playwright-core');
+const npmRequire = createRequire(path.resolve(npmDir, 'package.json'));
+const { chromium } = npmRequire('playwright-core');
+const { PNG } = npmRequire('pngjs');
+// A PNG file's width, height and RGBA pixels (`data`; an RGB file's alpha is 255).
+const readPng = (file) => PNG.sync.read(fs.readFileSync(file));
 const player = 'Webby';
 fs.mkdirSync(workDir, { recursive: true });
 
@@ -47,7 +50,7 @@ function nativeRankings(hscPath) {
   if (run.status !== 0) {
     fail(`the native rankings run failed (${run.status ?? run.signal}): ${run.stderr}`);
   }
-  return readPng(path.join(dir, 'tables.png')).rgba;
+  return readPng(path.join(dir, 'tables.png')).data;
 }
 
 async function playFirstMatch(page, url) {
@@ -103,7 +106,7 @@ async function checkScreenshotKey(page, board) {
   const file = path.join(workDir, 'f12.png');
   await download.saveAs(file);
   const shot = readPng(file);
-  const difference = sameOutsideCorner(shot.rgba, board);
+  const difference = sameOutsideCorner(shot.data, board);
   if (shot.width !== 640 || shot.height !== 480 || difference) {
     fail(`F12's picture is not the canvas (${shot.width} x ${shot.height}, differs at ${difference})`);
   }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the Release and the sanitizer builds, runs every test in
-# both and each fuzz target for a short time, then builds the browser page and runs its
-# tests (the same runs natively and under node, the page in chromium), and last, as root,
-# builds and tests the downloads of a release (./release.sh).
+# both, checks the sources' format and names, runs each fuzz target for a short time, then
+# builds the browser page and runs its tests (the same runs natively and under node, the
+# page in chromium), and last, as root, builds and tests the downloads of a release
+# (./release.sh).
 # SPDX-License-Identifier: GPL-2.0-or-later
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/.ci/common.sh"
@@ -16,6 +17,10 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 for preset in release asan; do
     build_preset "$preset"
     step "tests ($preset)" ctest --preset "$preset" -j "$(build_jobs)"
+    if [ "$preset" = release ]; then
+        # The format and naming rules; the names are read with the release build's commands.
+        step "format and naming checks" "$vorn_root/.ci/source-checks.sh"
+    fi
 done
 step "fuzzing the file loaders (20 s each)" "$vorn_root/fuzz/run.sh" 20
 ensure_npm

@@ -195,12 +195,12 @@ void registerMove(const std::string& kind, const FixedPosition& position, int32_
 void registerMoves() {
     for (const FixedPosition* position : {&opening, &middleGame, &lateGame, &nearFullGame()}) {
         for (int32_t level : {2, 3, 4}) {
-            registerMove("ComputerMove", *position, level, LookAheadMethod::Incremental);
+            registerMove("ComputerMove", *position, level, LookAheadMethod::incremental);
         }
         // The direct rescan, for the size of the incremental path's gain where there is a
         // look-ahead.
         for (int32_t level : {3, 4}) {
-            registerMove("ComputerMoveDirectLookAhead", *position, level, LookAheadMethod::Direct);
+            registerMove("ComputerMoveDirectLookAhead", *position, level, LookAheadMethod::direct);
         }
     }
 }

@@ -248,7 +248,7 @@ private:
         OpponentState opponent;
         const auto random = [this] { return uniform(0.0, 1.0); };
         if (chooseComputerMove(swapped, match, opponent, 2, random, real.lastX, real.lastY) !=
-            ComputerMoveResult::StonePlaced) {
+            ComputerMoveResult::stonePlaced) {
             return std::nullopt;
         }
         if (game_->board.at(match.lastX, match.lastY) != CellEmpty) {

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Prints the browser build's figures in one run: bytes of a first visit, navigation to the
-# title picture, chromium's CPU while the menu waits, the audio latency, the stone sound's
-# onset after a silence, the audio callback's cost with and without conversion to 44,100 Hz,
-# and Vedez's level-4 late-game move in the page's WebAssembly beside the native one.
+# Prints the browser build's figures in one run, each beside its quiet figure and the ratio:
+# bytes of a first visit, navigation to the title picture and its parts, CPU and wakes of the
+# game's renderer while the menu and the board wait beside a one-line page open in the same
+# chromium (and chromium's own start-up upkeep apart), memory, the audio latency, the stone
+# sound's onset after a silence beside the running stream's, the audio callback's cost with
+# and without conversion to 44,100 Hz, and Vedez's level-4 late-game move in the page's
+# WebAssembly beside the native one.
 # SPDX-License-Identifier: GPL-2.0-or-later
 #
 # usage: bench/web_report.sh [SECONDS_FOR_THE_CPU_FIGURE]   (default 10)
@@ -33,6 +36,6 @@ native="$(build/release/bench/bench_opponent --benchmark_filter='^ComputerMove/l
 web="$(node --no-experimental-fetch build/web-cmake/vorn-move-time.js bench/web/late-game.pos 300)" ||
     die "vorn-move-time failed"
 web_median="$(awk '{ print $2 }' <<<"$web")"
-echo "native: median $native ms (bench_opponent)"
 echo "WebAssembly: $web"
-awk -v w="$web_median" -v n="$native" 'BEGIN { printf "ratio: %.1fx native\n", w / n }'
+awk -v w="$web_median" -v n="$native" \
+    'BEGIN { printf "median %s ms | native (bench_opponent) %s ms | %.1f times\n", w, n, w / n }'

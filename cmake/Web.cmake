@@ -28,26 +28,33 @@ vorn_host_build(vorn_host_outputs vorn_font vorn_picture_files vorn_icon vorn
 # --- The FM emulators, from the adplug source package -----------------------------------
 vorn_adplug_cores(vorn_web_adplug)
 
-# --- The game and the shared platform, as the desktop compiles them ----------------------
-file(GLOB_RECURSE web_common_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
-list(FILTER web_common_sources EXCLUDE REGEX
-     "/src/(analyze|app/web|platform/sdl|platform/web|platform/system/windows)/|/src/app/main\\.cpp$")
-add_library(vorn_web_common STATIC ${web_common_sources} ${VORN_FONT_SOURCE})
-add_dependencies(vorn_web_common vorn_host_outputs)
-target_include_directories(vorn_web_common PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(vorn_web_common PUBLIC vorn_web_adplug PRIVATE vorn_stb)
-target_compile_definitions(vorn_web_common PUBLIC VORN_VERSION="${PROJECT_VERSION}")
-# The game ends phases by throwing (F4, fatal errors): C++ exceptions stay on.
-target_compile_options(vorn_web_common PUBLIC -fexceptions -include
-    ${CMAKE_SOURCE_DIR}/src/platform/web/compat/FloatingFromChars.h)
-target_link_options(vorn_web_common PUBLIC -fexceptions -sALLOW_MEMORY_GROWTH=1)
+# --- The game and the shared platform, one library per folder as on the desktop ---------
+# The runner for node finds its own folder and offers a desktop window its own way
+# (vorn_node).
+vorn_layer(vorn_platform platform platform/system platform/system/posix
+           EXCLUDE platform/ProgramFolder.cpp)
+target_sources(vorn_platform PRIVATE ${VORN_FONT_SOURCE})
+target_link_libraries(vorn_platform PRIVATE vorn_stb)
+add_dependencies(vorn_platform vorn_host_outputs)
+vorn_layer(vorn_headless platform/headless LINKS vorn_platform)
+vorn_layer(vorn_web platform/web LINKS vorn_platform)
+vorn_layer(vorn_node platform/web/node LINKS vorn_platform)
+vorn_game_layers(vorn_web_adplug)
+get_property(web_libraries GLOBAL PROPERTY VORN_LAYER_LIBRARIES)
+foreach(library ${web_libraries})
+    # The game ends phases by throwing (F4, fatal errors): C++ exceptions stay on.
+    target_compile_options(${library} PUBLIC -fexceptions -include
+        ${CMAKE_SOURCE_DIR}/src/platform/web/compat/FloatingFromChars.h)
+    target_link_options(${library} PUBLIC -fexceptions -sALLOW_MEMORY_GROWTH=1)
+endforeach()
 
 # --- The headless runner under node ------------------------------------------------------
-# The program's own main; the desktop backend it also offers is a stand-in that refuses.
+# The program's own main, with the runner's own program folder and a desktop window that
+# refuses to open.
 add_executable(vorn-node ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
-target_include_directories(vorn-node BEFORE PRIVATE ${CMAKE_SOURCE_DIR}/src/platform/web/node)
-target_compile_definitions(vorn-node PRIVATE VORN_DATA_FROM_BIN="../share/vorn")
-target_link_libraries(vorn-node PRIVATE vorn_web_common)
+target_compile_definitions(vorn-node PRIVATE VORN_DATA_FROM_BIN="../share/vorn"
+                                             VORN_VERSION="${PROJECT_VERSION}")
+target_link_libraries(vorn-node PRIVATE vorn_app vorn_headless vorn_node)
 # Node alone: the host's files as they are (paths mean what they mean natively), the exit
 # status passed on, and no attempt to fetch the .wasm file as a URL.
 target_link_options(vorn-node PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
@@ -66,9 +73,8 @@ add_custom_target(vorn_node_pictures ALL DEPENDS ${node_picture_files})
 add_dependencies(vorn-node vorn_node_pictures)
 
 # --- Figures: Vedez's move timed in the page's WebAssembly (bench/web_report.sh) ---------
-add_executable(vorn-move-time ${CMAKE_SOURCE_DIR}/bench/web/move_time.cpp
-               ${CMAKE_SOURCE_DIR}/src/analyze/PositionFile.cpp)
-target_link_libraries(vorn-move-time PRIVATE vorn_web_common)
+add_executable(vorn-move-time ${CMAKE_SOURCE_DIR}/bench/web/move_time.cpp)
+target_link_libraries(vorn-move-time PRIVATE vorn_analyze)
 target_link_options(vorn-move-time PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
                     -sASYNCIFY=1)
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Platform.h"
+#include "platform/FatalError.h"
 #include "scores/HighScoreCodec.h"
 #include "scores/HighScoreFile.h"
 

@@ -9,8 +9,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A few of the game's phase names, so that `until PHASE` lines can be taken too.
-    static const std::vector<std::string> phases = {"Start", "Title", "Menu", "HumanInput",
-                                                    "ResultScreen", "Quit"};
+    static const std::vector<std::string> phases = {"Start",      "Title",        "Menu",
+                                                    "HumanInput", "ResultScreen", "Quit"};
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     try {
         (void)vorn::parseScript(text, phases);

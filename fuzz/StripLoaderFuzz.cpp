@@ -7,7 +7,7 @@
 #include <string>
 
 #include "pictures/PictureStrip.h"
-#include "platform/Platform.h"
+#include "platform/FatalError.h"
 #include "platform/Screen.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

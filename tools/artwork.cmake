@@ -12,7 +12,8 @@ add_library(vorn_artwork STATIC
     ${CMAKE_CURRENT_SOURCE_DIR}/artwork/Lettering.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/artwork/ResultArt.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/artwork/TitleArt.cpp)
-target_include_directories(vorn_artwork PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src)
+target_include_directories(vorn_artwork PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+vorn_see_layers(vorn_artwork PUBLIC vorn_pictures vorn_platform)
 
 add_executable(vorn-make-pictures make_pictures.cpp ${font_source})
 target_link_libraries(vorn-make-pictures PRIVATE vorn_artwork)

@@ -34,8 +34,8 @@ constexpr std::array rasterSizes = {64, 128};
 // What Windows shows: title bar and task bar (16, 24, 32), Explorer's views (48 to 128).
 constexpr std::array windowsIconSizes = {16, 24, 32, 48, 64, 128};
 
-// Cell (16, 11), where Vedez opens a match.
-constexpr vorn::BoardCell iconCell{16, 11};
+// The cell where Vedez opens a match.
+constexpr vorn::BoardCell iconCell = vorn::openingStone;
 // The 21 x 21 pixels around the stone, from the groove left of and above the cell to the
 // grooves right of and below it, so that the board's lines frame the icon on every side.
 constexpr int tilePixels = 21;

@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
             chooseComputerMove(move.board, move.match, move.opponent, move.level, random,
                                move.humanX, move.humanY, {});
         const auto end = std::chrono::steady_clock::now();
-        placed += result == ComputerMoveResult::StonePlaced ? 1 : 0;
+        placed += result == ComputerMoveResult::stonePlaced ? 1 : 0;
         timesMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
     }
     std::sort(timesMs.begin(), timesMs.end());

@@ -36,16 +36,16 @@ Json cellJson(const CandidateEntry& entry) {
 // The ending a move leads to; the game's trace and this report name it with the same word.
 MatchEnding endingOf(ComputerMoveResult result, const MatchState& match) {
     switch (result) {
-        case ComputerMoveResult::HumanFiveEvaluation:
-            return MatchEnding::HumanFiveEvaluation;
-        case ComputerMoveResult::HumanFiveScan:
-            return MatchEnding::HumanFiveScan;
-        case ComputerMoveResult::StonePlaced:
-            return match.computerWon ? MatchEnding::ComputerFive : MatchEnding::None;
-        case ComputerMoveResult::NoEmptyCell:
+        case ComputerMoveResult::humanFiveEvaluation:
+            return MatchEnding::humanFiveEvaluation;
+        case ComputerMoveResult::humanFiveScan:
+            return MatchEnding::humanFiveScan;
+        case ComputerMoveResult::stonePlaced:
+            return match.computerWon ? MatchEnding::computerFive : MatchEnding::none;
+        case ComputerMoveResult::noEmptyCell:
             break;
     }
-    return MatchEnding::None;
+    return MatchEnding::none;
 }
 
 Json reportJson(const Position& position, const MoveReport& report, ComputerMoveResult result) {
@@ -72,7 +72,7 @@ Json reportJson(const Position& position, const MoveReport& report, ComputerMove
     out["candidates"] = candidates;
     out["shortList"] = shortList;
     out["bestIndex"] = opponent.bestIndex;
-    out["move"] = result == ComputerMoveResult::StonePlaced
+    out["move"] = result == ComputerMoveResult::stonePlaced
                       ? Json{{"x", match.lastX}, {"y", match.lastY}}
                       : Json(nullptr);
     out["end"] = std::string(endingName(endingOf(result, match)));

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -16,9 +17,9 @@
 #include "app/SaveFolder.h"
 #include "game/Game.h"
 #include "game/PhaseTable.h"
+#include "platform/DesktopPlatform.h"
 #include "platform/ProgramFolder.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "platform/sdl/SdlPlatform.h"
 #include "platform/system/SystemFiles.h"
 #include "scores/HighScoreFile.h"
 #include "scores/HighScoreLock.h"
@@ -109,7 +110,7 @@ int playGame(Platform& platform, const CommandLine& options) {
 
 std::vector<std::string> phaseNames() {
     std::vector<std::string> names;
-    for (int i = 0; i < static_cast<int>(Phase::End); ++i) {
+    for (int i = 0; i < static_cast<int>(Phase::end); ++i) {
         names.emplace_back(phaseName(static_cast<Phase>(i)));
     }
     return names;
@@ -177,11 +178,12 @@ int reportFatalError(const std::string& message, bool desktop) {
 }
 
 int runDesktop(const CommandLine& options, FileLocations files) {
-    SdlPlatform platform(std::move(files),
-                         SdlOptions{options.scale, options.fullscreen, !options.sound.noSound});
+    const std::unique_ptr<Platform> platform = openDesktopPlatform(
+        std::move(files),
+        DesktopOptions{options.scale, options.fullscreen, !options.sound.noSound});
     std::ofstream trace;
-    openTrace(platform, options.tracePath, trace);
-    return playGame(platform, options);
+    openTrace(*platform, options.tracePath, trace);
+    return playGame(*platform, options);
 }
 
 }  // namespace

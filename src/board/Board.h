@@ -11,10 +11,12 @@ namespace vorn {
 
 // Cell codes as the game compares and concatenates them ("0", "1", "2"). Column 0 and row 0
 // hold `CellNone`, which equals none of the three codes.
+// NOLINTBEGIN(readability-identifier-naming): the names the game's rules give the codes
 inline constexpr char CellEmpty = '0';
 inline constexpr char CellHuman = '1';
 inline constexpr char CellComputer = '2';
 inline constexpr char CellNone = '\0';
+// NOLINTEND(readability-identifier-naming)
 
 // One cell of the board: x is the column (1 at the left), y the row (1 at the top).
 struct BoardCell {
@@ -22,6 +24,9 @@ struct BoardCell {
     int32_t y = 0;
     bool operator==(const BoardCell&) const = default;
 };
+
+// Where the computer puts its stone when it opens a match.
+inline constexpr BoardCell openingStone{16, 11};
 
 class Board {
 public:
@@ -51,13 +56,18 @@ private:
 
 struct MatchState {
     int32_t turnNumber = 0;  // human turns begun in this match (1 for the first)
-    int32_t searchMinX = 32;
+    // The search window starts empty: each minimum at the far edge, each maximum 0, so that
+    // the first stone sets all four.
+    int32_t searchMinX = Board::columns;
     int32_t searchMaxX = 0;
-    int32_t searchMinY = 24;
+    int32_t searchMinY = Board::rows;
     int32_t searchMaxY = 0;
     int32_t lastX = 0;  // the stone most recently placed
     int32_t lastY = 0;
     bool humanWon = false;
+    // computerWinFound: the evaluation of this move saw a cell score as a computer five; it
+    // stays raised for the whole scan, and the score rules read it. computerWon: the stone
+    // placed really completes five, which is what ends the match as Vedez's win.
     bool computerWinFound = false;
     bool computerWon = false;
     bool computerStarts = false;  // survives from match to match

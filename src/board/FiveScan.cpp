@@ -30,10 +30,10 @@ FiveScanResult scanWindow(const Board& board, const MatchState& match, bool huma
                         continue;
                     }
                     if (fiveBeyond(board, x0, y0, dx, dy, CellComputer)) {
-                        return {FiveScanResult::Kind::ComputerFive, x0 + dx, y0 + dy};
+                        return {FiveScanResult::Kind::computerFive, x0 + dx, y0 + dy};
                     }
                     if (humanFivesCount && fiveBeyond(board, x0, y0, dx, dy, CellHuman)) {
-                        return {FiveScanResult::Kind::HumanFive, 0, 0};
+                        return {FiveScanResult::Kind::humanFive, 0, 0};
                     }
                 }
             }

@@ -11,7 +11,7 @@
 namespace vorn {
 
 struct FiveScanResult {
-    enum class Kind { None, ComputerFive, HumanFive } kind = Kind::None;
+    enum class Kind { none, computerFive, humanFive } kind = Kind::none;
     // For a computer five: the end stone nearest to the scan's start cell.
     int32_t x = 0;
     int32_t y = 0;

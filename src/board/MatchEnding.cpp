@@ -6,15 +6,15 @@ namespace vorn {
 
 std::string_view endingName(MatchEnding ending) {
     switch (ending) {
-        case MatchEnding::None:
+        case MatchEnding::none:
             return "none";
-        case MatchEnding::ComputerFive:
+        case MatchEnding::computerFive:
             return "computerFive";
-        case MatchEnding::HumanFiveEvaluation:
+        case MatchEnding::humanFiveEvaluation:
             return "humanFiveEvaluation";
-        case MatchEnding::HumanFiveScan:
+        case MatchEnding::humanFiveScan:
             return "humanFiveScan";
-        case MatchEnding::Draw:
+        case MatchEnding::draw:
             return "draw";
     }
     return "none";

@@ -7,7 +7,7 @@
 namespace vorn {
 
 // How a match ended, as the trace reports it ("end HOW").
-enum class MatchEnding { None, ComputerFive, HumanFiveEvaluation, HumanFiveScan, Draw };
+enum class MatchEnding { none, computerFive, humanFiveEvaluation, humanFiveScan, draw };
 
 // The trace word of an ending: "computerFive", "humanFiveEvaluation", "humanFiveScan", "draw".
 std::string_view endingName(MatchEnding ending);

@@ -4,30 +4,30 @@
 
 namespace vorn {
 
-// Each phase is a function that does its work and returns the next phase. `End` is not a
+// Each phase is a function that does its work and returns the next phase. `end` is not a
 // phase of its own: it means the program has finished (`Game::exitCode` says how).
 enum class Phase {
-    Start,
-    LoadTables,
-    Title,
-    Menu,
-    MatchSetup,
-    BoardScreen,
-    Opening,
-    TurnStart,
-    HumanInput,
-    ComputerTurn,
-    MoveShown,
-    WinnerShown,
-    LostMessage,
-    Draw,
-    MatchEnd,
-    Scoring,
-    ResultScreen,
-    ResultTable,
-    NextChoice,
-    Quit,
-    End,
+    start,
+    loadTables,
+    title,
+    menu,
+    matchSetup,
+    boardScreen,
+    opening,
+    turnStart,
+    humanInput,
+    computerTurn,
+    moveShown,
+    winnerShown,
+    lostMessage,
+    draw,
+    matchEnd,
+    scoring,
+    resultScreen,
+    resultTable,
+    nextChoice,
+    quit,
+    end,
 };
 
 }  // namespace vorn

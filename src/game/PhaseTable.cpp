@@ -19,76 +19,85 @@
 namespace vorn {
 
 namespace {
-constexpr std::array<std::string_view, 21> phaseNames = {
-    "Start",       "LoadTables", "Title",      "Menu",         "MatchSetup",   "BoardScreen",
-    "Opening",     "TurnStart",  "HumanInput", "ComputerTurn", "MoveShown",    "WinnerShown",
-    "LostMessage", "Draw",       "MatchEnd",   "Scoring",      "ResultScreen", "ResultTable",
-    "NextChoice",  "Quit",       "End",
+
+Phase showTitle(Game& game) {
+    showPicture(game.platform, Picture::titlePicture);
+    return Phase::menu;
+}
+
+Phase showBoard(Game& game) {
+    showPicture(game.platform, Picture::boardPicture);
+    return Phase::opening;
+}
+
+// `end` is no phase of its own; the loop stops before it, a direct call stays there.
+Phase stayEnded(Game&) {
+    return Phase::end;
+}
+
+struct PhaseRow {
+    Phase phase;
+    std::string_view name;  // as traces and headless scripts write it
+    Phase (*run)(Game&);
 };
+
+constexpr std::array phaseTable = {
+    PhaseRow{Phase::start, "Start", startProgram},
+    PhaseRow{Phase::loadTables, "LoadTables", loadAndResetTables},
+    PhaseRow{Phase::title, "Title", showTitle},
+    PhaseRow{Phase::menu, "Menu", enterMenu},
+    PhaseRow{Phase::matchSetup, "MatchSetup", startMatch},
+    PhaseRow{Phase::boardScreen, "BoardScreen", showBoard},
+    PhaseRow{Phase::opening, "Opening", openMatch},
+    PhaseRow{Phase::turnStart, "TurnStart", startTurn},
+    PhaseRow{Phase::humanInput, "HumanInput", readHumanMove},
+    PhaseRow{Phase::computerTurn, "ComputerTurn", computerTurn},
+    PhaseRow{Phase::moveShown, "MoveShown", showComputerMove},
+    PhaseRow{Phase::winnerShown, "WinnerShown", showWinner},
+    PhaseRow{Phase::lostMessage, "LostMessage", showLostMessage},
+    PhaseRow{Phase::draw, "Draw", announceDraw},
+    PhaseRow{Phase::matchEnd, "MatchEnd", endMatch},
+    PhaseRow{Phase::scoring, "Scoring", scoreMatch},
+    PhaseRow{Phase::resultScreen, "ResultScreen", showResultScreen},
+    PhaseRow{Phase::resultTable, "ResultTable", showResultTables},
+    PhaseRow{Phase::nextChoice, "NextChoice", waitForNextChoice},
+    PhaseRow{Phase::quit, "Quit", quitProgram},
+    PhaseRow{Phase::end, "End", stayEnded},
+};
+
+// The table is indexed by the phase: one row for each, in the enum's order.
+constexpr bool rowsFollowTheEnum() {
+    for (std::size_t i = 0; i < phaseTable.size(); ++i) {
+        if (static_cast<std::size_t>(phaseTable[i].phase) != i) {
+            return false;
+        }
+    }
+    return phaseTable.size() == static_cast<std::size_t>(Phase::end) + 1;
+}
+static_assert(rowsFollowTheEnum(), "phaseTable needs one row per Phase, in the enum's order");
+
+const PhaseRow& rowOf(Phase phase) {
+    return phaseTable.at(static_cast<std::size_t>(phase));
+}
+
 }  // namespace
 
 std::string_view phaseName(Phase phase) {
-    return phaseNames.at(static_cast<std::size_t>(phase));
+    return rowOf(phase).name;
 }
 
 Phase runPhase(Game& game, Phase phase) {
-    switch (phase) {
-        case Phase::Start:
-            return startProgram(game);
-        case Phase::LoadTables:
-            return loadAndResetTables(game);
-        case Phase::Title:
-            showPicture(game.platform, Picture::titlePicture);
-            return Phase::Menu;
-        case Phase::Menu:
-            return enterMenu(game);
-        case Phase::MatchSetup:
-            return startMatch(game);
-        case Phase::BoardScreen:
-            showPicture(game.platform, Picture::boardPicture);
-            return Phase::Opening;
-        case Phase::Opening:
-            return openMatch(game);
-        case Phase::TurnStart:
-            return startTurn(game);
-        case Phase::HumanInput:
-            return readHumanMove(game);
-        case Phase::ComputerTurn:
-            return computerTurn(game);
-        case Phase::MoveShown:
-            return showComputerMove(game);
-        case Phase::WinnerShown:
-            return showWinner(game);
-        case Phase::LostMessage:
-            return showLostMessage(game);
-        case Phase::Draw:
-            return announceDraw(game);
-        case Phase::MatchEnd:
-            return endMatch(game);
-        case Phase::Scoring:
-            return scoreMatch(game);
-        case Phase::ResultScreen:
-            return showResultScreen(game);
-        case Phase::ResultTable:
-            return showResultTables(game);
-        case Phase::NextChoice:
-            return waitForNextChoice(game);
-        case Phase::Quit:
-            return quitProgram(game);
-        case Phase::End:
-            return Phase::End;
-    }
-    return Phase::End;
+    return rowOf(phase).run(game);
 }
 
 Phase runPhasesUntil(Game& game, Phase first, const std::function<bool(Phase)>& stopBefore) {
     Phase phase = first;
-    while (phase != Phase::End && !(stopBefore && stopBefore(phase))) {
+    while (phase != Phase::end && !(stopBefore && stopBefore(phase))) {
         game.platform.notePhase(phaseName(phase));
         try {
             phase = runPhase(game, phase);
         } catch (const QuitRequest&) {
-            phase = Phase::Quit;
+            phase = Phase::quit;
         }
     }
     return phase;

@@ -16,9 +16,9 @@ std::string_view phaseName(Phase phase);
 // Runs one phase and returns the next.
 Phase runPhase(Game& game, Phase phase);
 
-// Runs phases from `first` until the program ends; F4 at any moment leads to Quit. Returns
+// Runs phases from `first` until the program ends; F4 at any moment leads to `quit`. Returns
 // the exit status.
-int runPhaseLoop(Game& game, Phase first = Phase::Start);
+int runPhaseLoop(Game& game, Phase first = Phase::start);
 
 // Runs phases as the loop does, from `first` until the next phase is one that `stopBefore`
 // accepts or the program ends, and returns that phase without running it. For tests and

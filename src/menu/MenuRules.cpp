@@ -41,16 +41,12 @@ constexpr std::array<std::pair<uint8_t, uint8_t>, 10> cp437UpperCase = {{
     {0xED, 0xE8},  // φ Φ
 }};
 
-constexpr int32_t firstRow = 1;
-constexpr int32_t lastRow = 10;
-constexpr int32_t highestLevel = 4;
-constexpr int32_t lowestLevel = 2;
 constexpr int entriesCounted = longestName + 1;
 
 }  // namespace
 
 MenuField clickedField(const MouseState& mouse) {
-    if (mouse.buttons != 1) {
+    if (mouse.buttons != mouseButton::left) {
         return MenuField::none;
     }
     for (const FieldBounds& bounds : fieldBounds) {
@@ -99,7 +95,7 @@ int32_t nextLevel(int32_t level) {
 }
 
 std::optional<int> findPlayerRow(const HighScoreTable& table, std::string_view name) {
-    for (int i = firstRow; i <= lastRow; ++i) {
+    for (int i = HighScoreTable::firstRow; i <= HighScoreTable::lastRow; ++i) {
         if (table.row(i).name == name) {
             return i;
         }
@@ -109,7 +105,7 @@ std::optional<int> findPlayerRow(const HighScoreTable& table, std::string_view n
 
 void storeSettingsInRows(HighScoreTable& table, std::string_view name, int32_t runningScore,
                          int32_t level) {
-    for (int i = firstRow; i <= lastRow; ++i) {
+    for (int i = HighScoreTable::firstRow; i <= HighScoreTable::lastRow; ++i) {
         HighScoreEntry& entry = table.row(i);
         if (entry.name == name) {
             entry.savedRunningScore = runningScore;
@@ -120,12 +116,12 @@ void storeSettingsInRows(HighScoreTable& table, std::string_view name, int32_t r
 
 int32_t nextShownPlayerRow(const HighScoreTable& table, int32_t playerRow) {
     int32_t row = playerRow + 1;
-    if (row > lastRow) {
-        row = firstRow;
+    if (row > HighScoreTable::lastRow) {
+        row = HighScoreTable::firstRow;
     }
     const std::string& name = table.row(row).name;
     if (name.empty() || name.front() == ' ') {
-        return firstRow;
+        return HighScoreTable::firstRow;
     }
     return row;
 }

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,6 +19,8 @@ inline constexpr int nameTextRow = 14;
 inline constexpr int nameBlankColumn = 30;
 inline constexpr std::string_view nameBlanks = "                     ";  // 21 blanks
 inline constexpr int longestName = 20;
+// A match needs a name of at least this many characters.
+inline constexpr std::size_t shortestName = 3;
 // The line under the name field that tells how to end the title tune, for as long as it plays.
 inline constexpr int tuneHintRow = 16;
 inline constexpr int tuneHintColumn = 25;

@@ -9,10 +9,14 @@
 
 namespace vorn {
 
+// The levels the menu offers; the default of a new player is the lowest.
+inline constexpr int32_t lowestLevel = 2;
+inline constexpr int32_t highestLevel = 4;
+
 // `soundSetting` (1 off, 2 on) is kept in `HighScoreTable`, which saves it.
 struct GameSettings {
-    std::string playerName;  // 0..20 code page 437 bytes
-    int32_t level = 2;       // 2..4
+    std::string playerName;       // 0..20 code page 437 bytes
+    int32_t level = lowestLevel;  // lowestLevel..highestLevel
 };
 
 struct MenuState {

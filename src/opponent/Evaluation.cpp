@@ -42,7 +42,7 @@ void applyEmptyNeighbourRules(CellEvaluation& e, const Ray& f, const Ray& b,
         e.score += 400;
         e.humanThreats += 1;
         e.humanFours += 1;
-        e.markB = 1;
+        e.markB = true;
     }
     if (f.begins("0110") && b.begins("0")) {  // Z6
         e.humanThreats += 1;
@@ -54,10 +54,10 @@ void applyEmptyNeighbourRules(CellEvaluation& e, const Ray& f, const Ray& b,
     if (f.begins("0111")) {  // Z8
         e.score += 690;
         e.humanFours += 1;
-        if (e.markB == 0) {
+        if (!e.markB) {
             e.humanThreats += 1;
         }
-        e.markB = 0;
+        e.markB = false;
     }
     if (f.begins("0112")) {  // Z9
         e.score += 20;
@@ -90,12 +90,12 @@ void applyEmptyNeighbourRules(CellEvaluation& e, const Ray& f, const Ray& b,
         e.score += 500'000;
         e.computerThreats += 1;
         e.computerFours += 1;
-        e.markC = 1;
+        e.markC = true;
     }
     if (f.begins("0220")) {  // Z17
         e.score += 500;
     }
-    if (f.begins("0220") && b.begins("0") && e.markC == 0) {  // Z18
+    if (f.begins("0220") && b.begins("0") && !e.markC) {  // Z18
         e.computerThreats += 1;
     }
     if (f.begins("0221") && b.begins("0")) {  // Z19
@@ -107,7 +107,7 @@ void applyEmptyNeighbourRules(CellEvaluation& e, const Ray& f, const Ray& b,
     if (f.begins("0222") && context.fourBonusHold < 1) {  // Z21
         e.score += 489'600;
     }
-    if (f.begins("0222") && e.markC == 0) {  // Z22
+    if (f.begins("0222") && !e.markC) {  // Z22
         e.computerThreats += 1;
         e.computerFours += 1;
     }
@@ -115,7 +115,7 @@ void applyEmptyNeighbourRules(CellEvaluation& e, const Ray& f, const Ray& b,
         e.score += 400;
     }
     if (f.begins("022")) {  // Z24
-        e.markC = 0;
+        e.markC = false;
         return;
     }
 }
@@ -135,7 +135,7 @@ bool applyHumanGapRules(CellEvaluation& e, const Ray& f, const Ray& b) {
     }
     if (f.begins("10") && b.begins("11")) {  // H5
         e.score += 1000;
-        if (e.markA == 0) {
+        if (!e.markA) {
             e.humanThreats += 1;
             e.humanFours += 1;
         }
@@ -200,7 +200,7 @@ void applyHumanLineRules(CellEvaluation& e, const Ray& f, const Ray& b,
     if (f.begins("110") && b.begins("0")) {  // H19
         e.humanThreats += 1;
         e.score += 400;
-        e.markD = 1;
+        e.markD = true;
     }
     if (f.begins("1100")) {  // H20
         e.score += 70;
@@ -208,10 +208,10 @@ void applyHumanLineRules(CellEvaluation& e, const Ray& f, const Ray& b,
     }
     if (f.begins("1101")) {  // H21
         e.score += 1000;
-        if (e.markD == 0) {
+        if (!e.markD) {
             e.humanThreats += 1;
         }
-        e.markD = 0;
+        e.markD = false;
         e.humanFours += 1;
     }
     if (f.begins("11010")) {  // H22
@@ -266,7 +266,7 @@ void applyHumanNeighbourRules(CellEvaluation& e, const Ray& f, const Ray& b,
     if (b.begins("110")) {              // H2
         e.score += 4000;
         e.humanThreats += 1;
-        e.markA = 1;
+        e.markA = true;
         e.humanFours += 1;
     }
     if (b.begins("111")) {  // H3
@@ -369,7 +369,7 @@ void applyComputerLineRules(CellEvaluation& e, const Ray& f, const Ray& b,
     if (f.begins("220") && b.begins("0")) {  // C20
         e.score += 450;
         e.computerThreats += 1;
-        e.markE = 1;
+        e.markE = true;
     }
     if (f.begins("2202")) {  // C21
         e.score += 800;
@@ -377,10 +377,10 @@ void applyComputerLineRules(CellEvaluation& e, const Ray& f, const Ray& b,
             e.score += 489'000;
         }
         e.computerFours += 1;
-        if (e.markE == 0) {
+        if (!e.markE) {
             e.computerThreats += 1;
         }
-        e.markE = 0;
+        e.markE = false;
         return;
     }
     if (f.begins("221")) {  // C22
@@ -451,9 +451,9 @@ DirectionEnd runDirectionTail(CellEvaluation& e, const Ray& f) {
     }
     if (f.is("11111")) {
         e.humanFive = true;
-        return DirectionEnd::HumanFive;
+        return DirectionEnd::humanFive;
     }
-    return DirectionEnd::TailRun;
+    return DirectionEnd::tailRun;
 }
 
 }  // namespace
@@ -461,7 +461,7 @@ DirectionEnd runDirectionTail(CellEvaluation& e, const Ray& f) {
 DirectionEnd evaluateDirection(CellEvaluation& cell, const Ray& forward, const Ray& backward,
                                const EvaluationContext& context) {
     if (applyPreChecks(cell, forward, backward)) {
-        return DirectionEnd::Skipped;
+        return DirectionEnd::skipped;
     }
     switch (forward.at(1)) {
         case CellEmpty:
@@ -494,7 +494,7 @@ void applyFinalAdjustments(CellEvaluation& e, const EvaluationContext& context) 
         if (e.humanFours > 0) {
             e.score += 30'000;
         }
-        e.humanDouble = 1;
+        e.humanDouble = true;
     }
     // The caller adds computerThreats to firstPassThreatTotal here; it is not changed below.
     if (e.computerThreats == 1) {
@@ -508,7 +508,7 @@ void applyFinalAdjustments(CellEvaluation& e, const EvaluationContext& context) 
         if (e.computerFours > 0) {
             e.score += 40'000;
         }
-        e.computerDouble = 1;
+        e.computerDouble = true;
     }
     if (context.turnNumber < 10) {
         const double r = context.random();
@@ -521,7 +521,7 @@ CellVerdict evaluateCell(const RayTable& rays, const EvaluationContext& context)
     for (int direction : directionOrder) {
         const DirectionEnd end =
             evaluateDirection(cell, rays.forward(direction), rays.backward(direction), context);
-        if (end == DirectionEnd::HumanFive) {
+        if (end == DirectionEnd::humanFive) {
             return {.score = cell.score,
                     .candidateFlags = 0,
                     .computerThreats = cell.computerThreats,
@@ -531,7 +531,7 @@ CellVerdict evaluateCell(const RayTable& rays, const EvaluationContext& context)
     }
     applyFinalAdjustments(cell, context);
     return {.score = cell.score,
-            .candidateFlags = cell.humanDouble + cell.computerDouble,
+            .candidateFlags = int32_t{cell.humanDouble} + int32_t{cell.computerDouble},
             .computerThreats = cell.computerThreats,
             .computerWinFound = cell.computerWinFound,
             .humanFive = false};

@@ -20,13 +20,16 @@ struct CellEvaluation {
     int32_t humanGapPairs = 0;
     int32_t computerGapPairs = 0;
     int32_t computerFourLinks = 0;
-    int32_t markA = 0;
-    int32_t markB = 0;
-    int32_t markC = 0;
-    int32_t markD = 0;
-    int32_t markE = 0;
-    int32_t humanDouble = 0;
-    int32_t computerDouble = 0;
+    // A mark is raised by a rule that has counted a group of stones, so that a later rule
+    // of the same direction that matches the same group does not count it again; that rule
+    // then clears it. Which rules raise, read and clear each:
+    bool markA = false;             // H2 raises, H5 reads; never cleared
+    bool markB = false;             // Z5 raises, Z8 reads and clears
+    bool markC = false;             // Z16 raises, Z18 and Z22 read, Z24 clears
+    bool markD = false;             // H19 raises, H21 reads and clears
+    bool markE = false;             // C20 raises, C21 reads and clears
+    bool humanDouble = false;       // the human has more than one threat through the cell
+    bool computerDouble = false;    // the computer has more than one threat through the cell
     bool computerWinFound = false;  // a direction tail saw the score above 19 000 000
     bool humanFive = false;         // a ray of five human stones stopped the evaluation
 };
@@ -38,9 +41,9 @@ struct EvaluationContext {
 };
 
 enum class DirectionEnd {
-    Skipped,    // a pre-check took the direction; the tail did not run
-    TailRun,    // a rule table and the direction tail ran
-    HumanFive,  // the ray holds five human stones: the evaluation stops here
+    skipped,    // a pre-check took the direction; the tail did not run
+    tailRun,    // a rule table and the direction tail ran
+    humanFive,  // the ray holds five human stones: the evaluation stops here
 };
 
 // One direction of the evaluation: pre-checks, the rule table chosen by F[1], the tail.

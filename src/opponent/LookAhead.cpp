@@ -114,7 +114,7 @@ int32_t rankShortList(Scanner& scanner, MatchState& match, OpponentState& oppone
         int32_t total = addOwnBonuses(entry.score, entry.score, own, match, opponent);
         // The mirrored scan's own flags and threat total are discarded afterwards, so only
         // its fork reaches the total.
-        if (level == 4) {
+        if (level == mirroredScanLevel) {
             total = addMirroredBonus(total, entry.score, scanner.mirroredScan(entry.x, entry.y));
         }
         entry.lookAheadTotal = total;
@@ -131,11 +131,11 @@ int32_t rankShortList(Scanner& scanner, MatchState& match, OpponentState& oppone
 
 int32_t runLookAhead(Board& board, MatchState& match, OpponentState& opponent, int32_t level,
                      LookAheadMethod method) {
-    if (method == LookAheadMethod::Direct) {
+    if (method == LookAheadMethod::direct) {
         DirectScanner scanner(board, match);
         return rankShortList(scanner, match, opponent, level);
     }
-    IncrementalScanner scanner(board, match, level == 4);
+    IncrementalScanner scanner(board, match, level == mirroredScanLevel);
     return rankShortList(scanner, match, opponent, level);
 }
 

@@ -13,7 +13,7 @@ namespace vorn {
 // The computer's threats that one more stone on a cell would make.
 struct ThreatCount {
     int32_t computerThreats = 0;
-    int32_t fourMade = 0;
+    bool fourMade = false;
     bool operator==(const ThreatCount&) const = default;
 };
 ThreatCount countThreats(const RayTable& rays);
@@ -39,6 +39,6 @@ void swapSides(Board& board);
 // lookAheadTotal, the flags threatGrowthSeen and singleThreatSeen, and may set fourBonusHold
 // to 2. The board is left exactly as it was.
 int32_t runLookAhead(Board& board, MatchState& match, OpponentState& opponent, int32_t level,
-                     LookAheadMethod method = LookAheadMethod::Incremental);
+                     LookAheadMethod method = LookAheadMethod::incremental);
 
 }  // namespace vorn

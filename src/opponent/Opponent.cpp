@@ -30,7 +30,7 @@ ComputerMoveResult placeComputerStone(Board& board, MatchState& match, Cell cell
     match.lastX = cell.x;
     match.lastY = cell.y;
     widenSearchWindow(match, cell.x, cell.y);
-    return ComputerMoveResult::StonePlaced;
+    return ComputerMoveResult::stonePlaced;
 }
 
 // Draws until the target is an empty board cell; the reachable block always holds one
@@ -92,11 +92,11 @@ FirstPass scanSearchWindow(const Board& board, MatchState& match, OpponentState&
 bool fullScanFindsHumanFive(const Board& board, MatchState& match, OpponentState& opponent) {
     opponent.fullScanPending = false;
     const FiveScanResult five = findFiveInWindow(board, match);
-    if (five.kind == FiveScanResult::Kind::ComputerFive) {
+    if (five.kind == FiveScanResult::Kind::computerFive) {
         match.lastX = five.x;
         match.lastY = five.y;
     }
-    if (five.kind == FiveScanResult::Kind::HumanFive) {
+    if (five.kind == FiveScanResult::Kind::humanFive) {
         match.humanWon = true;
         match.computerWinFound = false;
         return true;
@@ -173,15 +173,15 @@ ComputerMoveResult chooseFromShortList(Board& board, MatchState& match, Opponent
     if (opponent.shortListCount == 0) {
         const std::optional<Cell> cell = fallbackCell(board, pass);
         if (!cell) {
-            return ComputerMoveResult::NoEmptyCell;
+            return ComputerMoveResult::noEmptyCell;
         }
         if (options.report != nullptr) {
             options.report->usedFallbackCell = true;
         }
         return placeChosenCell(board, match, *cell);
     }
-    const bool directChoice =
-        best.score > directChoiceThreshold || best.candidateFlags > 0 || level < 3;
+    const bool directChoice = best.score > directChoiceThreshold || best.candidateFlags > 0 ||
+                              level < firstLookAheadLevel;
     if (!directChoice) {
         runLookAhead(board, match, opponent, level, options.lookAhead);
     }
@@ -221,11 +221,11 @@ ComputerMoveResult chooseComputerMove(Board& board, MatchState& match, OpponentS
     const FirstPass pass =
         scanSearchWindow(board, match, opponent, candidates, random, options.report);
     if (pass.humanFive) {
-        return ComputerMoveResult::HumanFiveEvaluation;
+        return ComputerMoveResult::humanFiveEvaluation;
     }
 
     if (opponent.fullScanPending && fullScanFindsHumanFive(board, match, opponent)) {
-        return ComputerMoveResult::HumanFiveScan;
+        return ComputerMoveResult::humanFiveScan;
     }
     const int32_t bestScore = candidates.slot(1).score;
     if (bestScore > fullScanThreshold) {

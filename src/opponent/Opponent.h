@@ -28,6 +28,8 @@ struct OpponentState {
     bool threatGrowthSeen = false;
     bool singleThreatSeen = false;
     int32_t firstPassThreatTotal = 0;
+    // How long the short list may be (30, or 3 after a very strong best score), and how many
+    // of those places hold a cell: fewer when fewer cells were scored.
     int32_t shortListSize = CandidateList::size;
     int32_t bestIndex = 1;
     std::array<ShortListEntry, CandidateList::size + 1> shortList{};  // entries 1..size
@@ -52,16 +54,16 @@ struct OpponentState {
 
 // How a computer move ended.
 enum class ComputerMoveResult {
-    StonePlaced,          // a "2" is at (lastX, lastY); computerWon says whether it made five
-    NoEmptyCell,          // nothing could be placed: the next turn start announces the draw
-    HumanFiveEvaluation,  // the evaluation saw the human's five; humanWon is 1, no stone placed
-    HumanFiveScan,        // the full scan found the human's five; humanWon is 1, no stone placed
+    stonePlaced,          // a "2" is at (lastX, lastY); computerWon says whether it made five
+    noEmptyCell,          // nothing could be placed: the next turn start announces the draw
+    humanFiveEvaluation,  // the evaluation saw the human's five; humanWon is set, no stone placed
+    humanFiveScan,        // the full scan found the human's five; humanWon is set, no stone placed
 };
 
 // Two ways to run the look-ahead with the same result: the direct one places trial stones
 // and rescans the window for each short-listed cell; the incremental one counts the window
 // once and recounts only the cells whose rays reach the trial stone.
-enum class LookAheadMethod { Incremental, Direct };
+enum class LookAheadMethod { incremental, direct };
 
 // What a move saw, for analysis: filled in when the caller asks for it.
 struct MoveReport {
@@ -72,9 +74,15 @@ struct MoveReport {
 };
 
 struct MoveOptions {
-    LookAheadMethod lookAhead = LookAheadMethod::Incremental;
+    LookAheadMethod lookAhead = LookAheadMethod::incremental;
     MoveReport* report = nullptr;
 };
+
+// From this level on the look-ahead re-ranks the short list; below it the best-scored cell
+// is taken.
+inline constexpr int32_t firstLookAheadLevel = 3;
+// At this level the look-ahead also scans the board as the human would see it.
+inline constexpr int32_t mirroredScanLevel = 4;
 
 // The computer's reply to the human's stone at (humanX, humanY), which the board holds.
 ComputerMoveResult chooseComputerMove(Board& board, MatchState& match, OpponentState& opponent,

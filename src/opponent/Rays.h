@@ -13,7 +13,8 @@
 
 namespace vorn {
 
-// A ray reads "9" for a cell off the board.
+// A ray reads "9" for a cell off the board. Named like the codes of board/Board.h:
+// NOLINTNEXTLINE(readability-identifier-naming)
 inline constexpr char CellOffBoard = '9';
 
 // Five cell codes outward from a cell; character 1 is the neighbour.

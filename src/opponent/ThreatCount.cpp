@@ -10,10 +10,12 @@ struct ThreatTally {
     int32_t computerThreats = 0;
     int32_t computerGapPairs = 0;
     int32_t computerFourLinks = 0;
-    int32_t markC = 0;
-    int32_t markE = 0;
-    int32_t markF = 0;
-    int32_t fourMade = 0;
+    // The marks of the evaluation's kind (see CellEvaluation): which rules raise, read and
+    // clear each.
+    bool markC = false;     // K3 raises, K4 and K5 read, K6 clears
+    bool markE = false;     // K14 raises, K15 reads and clears
+    bool markF = false;     // K11 raises, K13 reads and clears
+    bool fourMade = false;  // one of the threats counted is a four
 };
 
 // K1 to K6: the neighbour is empty and a computer stone lies beyond it.
@@ -29,17 +31,17 @@ void countBeyondGap(ThreatTally& t, const Ray& f, const Ray& b) {
     }
     if (f.begins("022") && b.begins("2")) {  // K3
         t.computerThreats += 1;
-        t.markC = 1;
+        t.markC = true;
     }
-    if (f.begins("0220") && b.begins("0") && t.markC == 0) {  // K4
+    if (f.begins("0220") && b.begins("0") && !t.markC) {  // K4
         t.computerThreats += 1;
     }
-    if (f.begins("0222") && t.markC == 0) {  // K5
+    if (f.begins("0222") && !t.markC) {  // K5
         t.computerThreats += 1;
-        t.fourMade = 1;
+        t.fourMade = true;
     }
     if (f.begins("022")) {  // K6
-        t.markC = 0;
+        t.markC = false;
     }
 }
 
@@ -62,29 +64,29 @@ void countBesideStone(ThreatTally& t, const Ray& f, const Ray& b) {
     }
     if (f.begins("2020") && b.begins("0")) {  // K11
         t.computerThreats += 1;
-        t.markF = 1;
+        t.markF = true;
     }
     if (f.begins("2020") && b.begins("02")) {  // K12
         t.computerThreats -= 1;
     }
     if (f.begins("2022")) {  // K13
-        t.fourMade = 1;
-        if (t.markF == 0) {
+        t.fourMade = true;
+        if (!t.markF) {
             t.computerThreats += 1;
         } else {
-            t.markF = 0;
+            t.markF = false;
         }
     }
     if (f.begins("220") && b.begins("0")) {  // K14
         t.computerThreats += 1;
-        t.markE = 1;
+        t.markE = true;
     }
     if (f.begins("2202")) {  // K15
-        if (t.markE == 0) {
+        if (!t.markE) {
             t.computerThreats += 1;
         }
-        t.fourMade = 1;
-        t.markE = 0;
+        t.fourMade = true;
+        t.markE = false;
     }
     if (f.begins("2220")) {  // K16
         t.computerThreats += 1;
@@ -92,7 +94,7 @@ void countBesideStone(ThreatTally& t, const Ray& f, const Ray& b) {
     }
     if (f.begins("2221") && b.begins("0")) {  // K17
         t.computerThreats += 1;
-        t.fourMade = 1;
+        t.fourMade = true;
     }
 }
 
@@ -125,7 +127,7 @@ void addToScan(ThreatScanResult& scan, const ThreatCount& count) {
         scan.singleThreatSeen = true;
     }
     if (count.computerThreats > 1) {
-        scan.forkFound = count.fourMade == 1 ? 2 : 1;
+        scan.forkFound = count.fourMade ? 2 : 1;
     }
 }
 

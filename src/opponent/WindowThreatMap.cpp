@@ -14,7 +14,7 @@ namespace {
 constexpr int reachOfACount = 4;
 
 int32_t forkValue(const ThreatCount& count) {
-    return count.fourMade == 1 ? 2 : 1;
+    return count.fourMade ? 2 : 1;
 }
 
 }  // namespace

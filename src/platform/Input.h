@@ -6,7 +6,15 @@
 
 namespace vorn {
 
-// What `mouseRead` yields: buttons bit 0 left, bit 1 right, bit 2 middle; x 0..639, y 0..479.
+// The bits of `MouseState::buttons`. The game acts on a click only when the left button is
+// the one button down: `buttons == mouseButton::left`.
+namespace mouseButton {
+inline constexpr int32_t left = 1;
+inline constexpr int32_t right = 2;
+inline constexpr int32_t middle = 4;
+}  // namespace mouseButton
+
+// What `mouseRead` yields: the buttons down (`mouseButton` bits); x 0..639, y 0..479.
 struct MouseState {
     int32_t buttons = 0;
     int32_t x = 0;
@@ -29,6 +37,8 @@ inline constexpr uint8_t enter = 13;
 inline constexpr uint8_t escape = 27;
 }  // namespace keycode
 
+// Named as the keys are labelled.
+// NOLINTBEGIN(readability-identifier-naming)
 namespace scan {
 inline constexpr uint8_t F1 = 0x3B;  // F1..F10 are consecutive from here
 inline constexpr uint8_t F4 = 0x3E;
@@ -45,6 +55,7 @@ inline constexpr uint8_t PageDown = 0x51;
 inline constexpr uint8_t Insert = 0x52;
 inline constexpr uint8_t Delete = 0x53;
 }  // namespace scan
+// NOLINTEND(readability-identifier-naming)
 
 // The keys that produce no text, as every backend puts them into the key buffer: the
 // control characters with their PC scan codes, and the extended keys with code 0.

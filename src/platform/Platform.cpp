@@ -117,7 +117,7 @@ void Platform::onMouseMoved(int x, int y) {
 void Platform::onMouseButton(int buttonBit, bool down) {
     inputChanged_ = true;
     if (down) {
-        leftPresses_ += buttonBit == 1 ? 1 : 0;
+        leftPresses_ += buttonBit == mouseButton::left ? 1 : 0;
         pressPositions_[buttonIndex(buttonBit)] = mouse_;
         mouse_.buttons |= buttonBit;
         pressedThisPump_ |= buttonBit;

@@ -22,7 +22,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/AudioSource.h"
+#include "platform/FatalError.h"
 #include "platform/Input.h"
+#include "platform/PortDevice.h"
 #include "platform/Random.h"
 #include "platform/Screen.h"
 
@@ -32,45 +35,6 @@ namespace vorn {
 // the binding on, or the window being closed). The phase loop catches it and runs the quit
 // sequence, abandoning whatever was in progress.
 struct QuitRequest {};
-
-// A failure the game cannot go on from (a missing picture, an unwritable score file). The
-// message names the file and the fault; main prints it as one line and exits non-zero.
-class FatalError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// The exit status of a run that a fatal error (or any other failure) ended.
-inline constexpr int fatalErrorStatus = 1;
-
-// Something listening on I/O ports (the emulated FM card). `write` receives every byte sent
-// to one of the ports it was attached to, stamped with the platform's monotonic time, and
-// returns how long the emulated bus is busy afterwards; the platform's clock advances by
-// that much, so a burst of writes takes the time it took on the real bus.
-class PortDevice {
-public:
-    virtual ~PortDevice() = default;
-    virtual int64_t write(uint16_t port, uint8_t value, int64_t timeNs) = 0;
-};
-
-// Supplies the sound that a backend plays or records: 16-bit mono samples at `sampleRateHz`.
-// `render` fills `out` with the samples that cover monotonic time [fromNs, fromNs + count
-// samples), applying every write stamped inside that span at its own sample.
-//
-// Threading: the desktop backend calls `render` on its audio thread while the game thread
-// writes ports. The platform holds one mutex around every `PortDevice::write` and every
-// `render` (a backend that renders only on the game thread needs none), so the two never
-// overlap; a source that shares state with other threads of its own still locks it itself.
-// Successive spans start where the previous one ended or later (never earlier): a later
-// start means the player fell behind and skipped ahead. A source may also never be rendered
-// at all (headless without `wav`, or sound disabled), so it must bound what it keeps of
-// writes that are not rendered yet.
-class AudioSource {
-public:
-    virtual ~AudioSource() = default;
-    virtual int sampleRateHz() const = 0;
-    virtual void render(int64_t fromNs, int16_t* out, std::size_t count) = 0;
-};
 
 // Where files are found and kept; set from the command line.
 struct FileLocations {

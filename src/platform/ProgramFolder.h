@@ -1,23 +1,14 @@
 // The folder of the running program's own file, where the build or the install put its data.
 // SPDX-License-Identifier: GPL-2.0-or-later
+//
+// The native programs link ProgramFolder.cpp; the WebAssembly runner for node, whose running
+// program is node itself, links its own (platform/web/node).
 #pragma once
 
 #include <filesystem>
-#include <system_error>
-
-#include "platform/system/SystemFiles.h"
 
 namespace vorn {
 
-// The system's own record of the running program, which also holds when it was started
-// through a link or from PATH; `argv0` where the system keeps none.
-inline std::filesystem::path programFolder(const char* argv0) {
-    const std::filesystem::path self = runningProgramFile();
-    if (!self.empty()) {
-        return self.parent_path();
-    }
-    std::error_code error;
-    return std::filesystem::absolute(argv0, error).parent_path();
-}
+std::filesystem::path programFolder(const char* argv0);
 
 }  // namespace vorn

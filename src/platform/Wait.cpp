@@ -90,7 +90,7 @@ bool FreshLeftClick::seen() {
     if (buttons == 0 || platform_.leftPressCount() != pressesBefore_) {
         heldFromBefore_ = false;
     }
-    return buttons == 1 && !heldFromBefore_;
+    return buttons == mouseButton::left && !heldFromBefore_;
 }
 
 bool waitUnlessLeftClick(Platform& platform, FreshLeftClick& click, double seconds) {
@@ -109,7 +109,7 @@ bool waitUnlessLeftClick(Platform& platform, FreshLeftClick& click, double secon
 MouseState waitForClickOrKey(Platform& platform) {
     for (;;) {
         const MouseState mouse = platform.mouseRead();
-        if (mouse.buttons == 1) {
+        if (mouse.buttons == mouseButton::left) {
             return mouse;
         }
         if (platform.readKey()) {

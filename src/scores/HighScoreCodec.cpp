@@ -14,7 +14,7 @@ template <typename Table, typename Visitor>
 void forEachValue(Table& table, Visitor&& visit) {
     visit(table.soundSetting);
     visit(table.storedMonth);
-    for (int i = 1; i <= 10; ++i) {
+    for (int i = HighScoreTable::firstRow; i <= HighScoreTable::lastRow; ++i) {
         auto& row = table.row(i);
         visit(row.name);
         visit(row.savedLevel);
@@ -97,7 +97,7 @@ std::string unsavedValuesFault(const HighScoreTable& table) {
     if (!isMonth(table.storedMonth)) {
         return "the stored month is not one of 01 to 12";
     }
-    for (int i = 1; i <= 10; ++i) {
+    for (int i = HighScoreTable::firstRow; i <= HighScoreTable::lastRow; ++i) {
         for (const int32_t flag : {table.row(i).firstCheckFlag, table.row(i).secondCheckFlag}) {
             if (flag != 0 && flag != 1) {
                 return "a check flag of row " + std::to_string(i) + " is " + std::to_string(flag) +

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Platform.h"
+#include "platform/FatalError.h"
 #include "platform/system/SystemFiles.h"
 #include "scores/HighScoreCodec.h"
 
@@ -79,7 +79,10 @@ void writeAll(SystemFile& file, const std::vector<uint8_t>& bytes,
 // One fixed name per file, so that a save killed before its rename leaves at most one
 // stray file behind, which the next save removes.
 std::filesystem::path temporaryPathFor(const std::filesystem::path& target) {
-    return target.parent_path() / ("." + target.filename().string() + ".tmp");
+    // A named string, not a temporary, after the ".": GCC 12 misreads the other way as an
+    // overlap (docs/DESIGN.md section 9, "Warnings are errors").
+    const std::string name = target.filename().string();
+    return target.parent_path() / ("." + name + ".tmp");
 }
 
 void flushAndClose(SystemFile& file, const std::filesystem::path& path) {

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "platform/Platform.h"
+#include "platform/FatalError.h"
 #include "scores/HighScoreFile.h"
 
 namespace vorn {

@@ -22,20 +22,23 @@ struct HighScoreEntry {
     bool operator==(const HighScoreEntry&) const = default;
 };
 
-// The result screen's highlight row when no row of the table is new.
-inline constexpr int32_t noHighlightRow = 11;
-
 // The values of `soundSetting`; a new file holds 0 until the start-up sets it.
 inline constexpr int32_t soundSettingOff = 1;
 inline constexpr int32_t soundSettingOn = 2;
 
 struct HighScoreTable {
-    int32_t soundSetting = 0;               // soundSettingOff or soundSettingOn
-    std::string storedMonth;                // "" or two digits
-    std::array<HighScoreEntry, 11> rows{};  // rows[1]..rows[10]; rows[0] unused
+    static constexpr int firstRow = 1;
+    static constexpr int lastRow = 10;
+    int32_t soundSetting = 0;  // soundSettingOff or soundSettingOn
+    std::string storedMonth;   // "" or two digits
+    std::array<HighScoreEntry, lastRow + 1>
+        rows{};  // rows[firstRow]..rows[lastRow]; rows[0] unused
     HighScoreEntry& row(int i) { return rows.at(i); }
     const HighScoreEntry& row(int i) const { return rows.at(i); }
     bool operator==(const HighScoreTable&) const = default;
 };
+
+// The result screen's highlight row when no row of the table is new.
+inline constexpr int32_t noHighlightRow = HighScoreTable::lastRow + 1;
 
 }  // namespace vorn

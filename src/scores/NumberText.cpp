@@ -10,7 +10,10 @@ namespace vorn {
 std::string numberText(int32_t number) {
     // Widened first so that the magnitude of the most negative number fits.
     const int64_t wide = number;
-    return (wide < 0 ? "-" : " ") + std::to_string(std::llabs(wide));
+    // A named string, not a temporary, after the sign: GCC 12 misreads the other way as an
+    // overlap (docs/DESIGN.md section 9, "Warnings are errors").
+    const std::string digits = std::to_string(std::llabs(wide));
+    return (wide < 0 ? "-" : " ") + digits;
 }
 
 int32_t textNumber(std::string_view text) {

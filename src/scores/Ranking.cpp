@@ -48,7 +48,7 @@ int32_t makeRoomInPlayerRanking(HighScoreTable& table, int32_t score) {
 }
 
 int playerRowOf(const HighScoreTable& table, std::string_view name) {
-    for (int i = 1; i <= 10; ++i) {
+    for (int i = HighScoreTable::firstRow; i <= HighScoreTable::lastRow; ++i) {
         if (table.row(i).name == name) {
             return i;
         }

@@ -9,10 +9,7 @@
 
 namespace vorn {
 
-struct Game;
 class Random;
-
-// The row value that means "the result entered no row".
 
 // Enters `score` under `name` below every monthly entry that is greater or equal; returns
 // the row it went to, or `noHighlightRow` when it was not above row 10.

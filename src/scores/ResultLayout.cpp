@@ -21,7 +21,7 @@ int resultLineColumn(std::size_t nameLength) {
 }
 
 ResultSpot resultSpotAt(const MouseState& mouse) {
-    if (mouse.buttons != 1 || mouse.x <= 525 || mouse.x >= 640) {
+    if (mouse.buttons != mouseButton::left || mouse.x <= 525 || mouse.x >= 640) {
         return ResultSpot::none;
     }
     if (mouse.y > 335 && mouse.y < 405) {

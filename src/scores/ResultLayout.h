@@ -15,6 +15,18 @@ constexpr int tableTextRow(int i) {
     return i + 9;
 }
 
+// The monthly ranking on the left: the row number, a dot, the name cut to its width and the
+// score ending before its column; the player ranking on the right.
+inline constexpr int monthlyDotColumn = 37;
+inline constexpr int monthlyNameColumn = 15;
+inline constexpr std::size_t monthlyNameWidth = 12;
+inline constexpr int monthlyScoreEndColumn = 33;
+inline constexpr int playerNameColumn = 39;
+inline constexpr std::size_t playerNameWidth = 20;
+inline constexpr int playerScoreEndColumn = 62;
+// The last result, below both rankings.
+inline constexpr int resultLineTextRow = 22;
+
 // Row numbers end in column 36 whatever their width.
 constexpr int rowNumberColumn(int i) {
     return i < 10 ? 35 : 34;

@@ -43,10 +43,12 @@ int32_t matchPoints(int32_t playingLevel, int32_t turnNumber, bool humanWon,
     // Widened, then held in range: no reachable match comes near the limits, but a counter
     // wrapping round would turn a score negative. The formula counts levels from one below
     // the playing level.
+    // NOLINTBEGIN(readability-identifier-naming): the letters of the score formula
     const int64_t L = int64_t{playingLevel} - 1;
     const int64_t R = 301 - int64_t{turnNumber};
     const int64_t H = humanWon ? 1 : 0;
     const int64_t C = computerWinFound ? 1 : 0;
+    // NOLINTEND(readability-identifier-naming)
     return clampToInt32(R * H * L * L + 1500 * L - L * C * R * (5 - L));
 }
 

@@ -8,8 +8,6 @@ namespace vorn {
 
 namespace {
 
-constexpr int32_t defaultFmBasePort = 0x220;
-
 // Reads hexadecimal digits up to the first character that is not one (no sign, no prefix:
 // an unsigned parse takes neither); 0 when there is none.
 int32_t leadingHexValue(std::string_view digits) {

@@ -8,8 +8,15 @@
 
 namespace vorn {
 
+// The FM ports when BLASTER names none; the select and data ports sit at fixed offsets from
+// the base.
+inline constexpr int32_t defaultFmBasePort = 0x220;
+inline constexpr int32_t fmSelectPortOffset = 8;
+inline constexpr int32_t fmDataPortOffset = 9;
+
 // The base port a BLASTER value gives: the hexadecimal digits among the three characters
-// after its last upper-case "A", or 544 (0x220) when there are none or they read as zero.
+// after its last upper-case "A", or `defaultFmBasePort` when there are none or they read as
+// zero.
 int32_t fmBasePortFromBlaster(std::optional<std::string_view> blaster);
 
 }  // namespace vorn

@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "platform/Platform.h"
+#include "platform/FatalError.h"
 
 namespace vorn {
 

@@ -4,13 +4,12 @@
 
 #include <algorithm>
 
+#include "platform/Clock.h"
 #include "sound/DroWriter.h"
 
 namespace vorn {
 
-namespace {
-constexpr int64_t nsPerSecond = 1'000'000'000;
-}
+using clock::nsPerSecond;
 
 FmCard::FmCard(OplCore core, uint16_t selectPort, uint16_t dataPort)
     : selectPort_(selectPort), dataPort_(dataPort), chip_(OplChip::create(core)) {

@@ -19,7 +19,8 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/Platform.h"
+#include "platform/AudioSource.h"
+#include "platform/PortDevice.h"
 #include "sound/OplChip.h"
 
 namespace vorn {

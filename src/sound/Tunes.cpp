@@ -9,6 +9,7 @@ namespace vorn {
 namespace {
 
 // One block of the chip runs from C# up to C: "C" is the top note of its block.
+// NOLINTNEXTLINE(readability-identifier-naming): the table's name in the tune rules
 constexpr std::array<NoteTableEntry, 12> NoteTable{{
     {"C#", 107, 33, 363},
     {"D", 129, 33, 385},
@@ -27,7 +28,7 @@ constexpr std::array<NoteTableEntry, 12> NoteTable{{
 // Voice v's modulator is operator slot v, its carrier slot v + 3. Feedback, connection,
 // waveforms and rhythm keep the zeros of the start-up clearing: sine operators in FM
 // connection without feedback.
-constexpr std::array<RegisterWrite, 24> InstrumentSetup{{
+constexpr std::array<RegisterWrite, 24> instrumentSetupWrites{{
     {0x20, 0xC2}, {0x23, 0xC2}, {0x40, 0x0E}, {0x43, 0x00},  // voice 0
     {0x60, 0x72}, {0x63, 0x72}, {0x80, 0x4F}, {0x83, 0x4F},
     {0x21, 0x82}, {0x24, 0x83}, {0x41, 0xC1}, {0x44, 0x01},  // voice 1
@@ -42,7 +43,7 @@ constexpr TuneNote unison(int32_t octave, std::string_view name, float durationS
     return {{{{octave, name}, {octave, name}, {octave, name}}}, durationSeconds};
 }
 
-constexpr std::array<TuneNote, 25> TitleTune{{
+constexpr std::array<TuneNote, 25> titleTuneNotes{{
     unison(2, "C", 0.125F), unison(3, "D", 0.125F), unison(3, "E", 0.125F), unison(3, "F", 0.125F),
     unison(3, "G", 0.125F), unison(3, "A", 0.125F), unison(3, "B", 0.125F), unison(3, "A", 0.5F),
     unison(3, "G", 0.5F),   unison(3, "F", 0.5F),   unison(3, "E", 0.5F),   unison(3, "D", 0.5F),
@@ -52,7 +53,7 @@ constexpr std::array<TuneNote, 25> TitleTune{{
     unison(2, "C", 2.0F),
 }};
 
-constexpr std::array<TuneNote, 4> HumanWinsTune{{
+constexpr std::array<TuneNote, 4> humanWinsTuneNotes{{
     unison(2, "C", 0.2F),
     unison(3, "D", 0.2F),
     unison(3, "E", 0.2F),
@@ -60,7 +61,7 @@ constexpr std::array<TuneNote, 4> HumanWinsTune{{
 }};
 
 // A rising scale.
-constexpr std::array<TuneNote, 8> TableShownTune{{
+constexpr std::array<TuneNote, 8> tableShownTuneNotes{{
     unison(2, "C", 0.125F),
     unison(3, "D", 0.125F),
     unison(3, "E", 0.125F),
@@ -72,7 +73,7 @@ constexpr std::array<TuneNote, 8> TableShownTune{{
 }};
 
 // A falling scale.
-constexpr std::array<TuneNote, 8> TableLeftTune{{
+constexpr std::array<TuneNote, 8> tableLeftTuneNotes{{
     unison(3, "C", 0.125F),
     unison(3, "B", 0.125F),
     unison(3, "A", 0.125F),
@@ -95,21 +96,21 @@ std::optional<NoteTableEntry> lookUpNote(std::string_view name) {
 }
 
 std::span<const RegisterWrite> instrumentSetup() {
-    return InstrumentSetup;
+    return instrumentSetupWrites;
 }
 
 std::span<const TuneNote> tuneNotes(TuneId tune) {
     switch (tune) {
         case TuneId::humanWinsTune:
-            return HumanWinsTune;
+            return humanWinsTuneNotes;
         case TuneId::tableShownTune:
-            return TableShownTune;
+            return tableShownTuneNotes;
         case TuneId::tableLeftTune:
-            return TableLeftTune;
+            return tableLeftTuneNotes;
         case TuneId::titleTune:
             break;
     }
-    return TitleTune;
+    return titleTuneNotes;
 }
 
 }  // namespace vorn

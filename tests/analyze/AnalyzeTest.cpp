@@ -14,7 +14,7 @@
 #include "support/Files.h"
 #include "support/TempDir.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -207,7 +207,8 @@ TEST_P(AnalyzeMalformed, OneLineWithTheLineNumberAndStatusTwo) {
     EXPECT_EQ(run.exitStatus, 2);
     EXPECT_TRUE(run.out.empty());
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-    EXPECT_NE(run.err.find(":" + std::to_string(c.lineNumber) + ":"), std::string::npos) << run.err;
+    const std::string number = std::to_string(c.lineNumber);  // named: see HighScoreFile.cpp
+    EXPECT_NE(run.err.find(":" + number + ":"), std::string::npos) << run.err;
 }
 
 // middle-game.pos: line 1 a comment, items on lines 2..11, "board" on 12, rows on 13..36.
@@ -260,4 +261,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<CommandLineCase>& caseInfo) { return caseInfo.param.name; });
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

@@ -10,7 +10,7 @@
 
 #include "app/CommandLine.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 TEST(CommandLineOptions, SetWhatTheyName) {
@@ -96,4 +96,4 @@ TEST(CommandLineHelp, ListsEveryOptionOnOneLine) {
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

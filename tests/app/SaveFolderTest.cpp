@@ -17,7 +17,7 @@
 #include "support/Files.h"
 #include "support/TempDir.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 using ::testing::HasSubstr;
@@ -152,4 +152,4 @@ TEST(UserDataFolder, ThatCannotBeMadeEndsTheGameNamingIt) {
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

@@ -85,7 +85,7 @@ TEST_F(ScreenshotScript, WritesAShotOfEachPicture) {
         "\nclick 580 145\nuntil Menu\nwait 0.5\ntype ABC\nwait 0.3\nkey enter\n" +
         humanMoves({moves.begin(), moves.begin() + movesBeforeTheBoardShot}) +
         "until HumanInput\nwait 0.5\n" + shotCommand("board.png") + "\nkey F4\n";
-    ASSERT_EQ(run(script, Phase::Start, [](Game&) {}), 0) << failure();
+    ASSERT_EQ(run(script, Phase::start, [](Game&) {}), 0) << failure();
 
     EXPECT_EQ(tracedWith("human ").size(), movesBeforeTheBoardShot);
     const ShownFrame board = shot("board.png");

@@ -16,7 +16,7 @@
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 using ::testing::HasSubstr;
@@ -95,4 +95,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.what); });
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

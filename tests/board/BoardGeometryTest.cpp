@@ -7,7 +7,7 @@
 
 #include "board/BoardGeometry.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 struct CellCase {
@@ -45,4 +45,4 @@ INSTANTIATE_TEST_SUITE_P(Mouse, PixelToCell,
                          cellCaseName);
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

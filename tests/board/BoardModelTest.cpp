@@ -8,7 +8,7 @@
 #include "board/Board.h"
 #include "board/FiveScan.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 // Places a line of `count` stones of `code` from (x, y) in direction (dx, dy).
@@ -85,34 +85,34 @@ TEST_F(EmptyBoard, ScanReportsTheComputersFiveAtTheEndReachedFirst) {
     MatchState match = wholeBoardWindow();
     match.searchMinX = 2;
     const FiveScanResult result = findFiveInWindow(board, match);
-    EXPECT_EQ(result.kind, FiveScanResult::Kind::ComputerFive);
+    EXPECT_EQ(result.kind, FiveScanResult::Kind::computerFive);
     EXPECT_EQ(result.x, 5);
     EXPECT_EQ(result.y, 10);
 }
 
 TEST_F(EmptyBoard, ScanCountsSixInARowAndReadsOffBoardAsEmpty) {
     placeLine(board, 1, 1, 0, 1, 6, CellHuman);
-    EXPECT_EQ(findFiveInWindow(board, wholeBoardWindow()).kind, FiveScanResult::Kind::HumanFive);
+    EXPECT_EQ(findFiveInWindow(board, wholeBoardWindow()).kind, FiveScanResult::Kind::humanFive);
 
     Board four;
     four.clear();
     placeLine(four, 29, 24, 1, 0, 4, CellHuman);  // 29..32: the fifth would be off the board
-    EXPECT_EQ(findFiveInWindow(four, wholeBoardWindow()).kind, FiveScanResult::Kind::None);
+    EXPECT_EQ(findFiveInWindow(four, wholeBoardWindow()).kind, FiveScanResult::Kind::none);
 }
 
 TEST_F(EmptyBoard, ScanLooksOnlyFromCellsInsideTheWindow) {
     placeLine(board, 20, 20, 1, 1, 5, CellHuman);  // (20,20)..(24,24)
     MatchState match;
     widenSearchWindow(match, 5, 5);  // 2..8 x 2..8: no start cell reaches the five
-    EXPECT_EQ(findFiveInWindow(board, match).kind, FiveScanResult::Kind::None);
+    EXPECT_EQ(findFiveInWindow(board, match).kind, FiveScanResult::Kind::none);
 }
 
 TEST_F(EmptyBoard, FirstFiveInLoopOrderDecidesAndComputerOnlyScanSkipsHumanFives) {
     placeLine(board, 3, 3, 0, 1, 5, CellHuman);      // column 3, met first
     placeLine(board, 10, 3, 0, 1, 5, CellComputer);  // column 10
-    EXPECT_EQ(findFiveInWindow(board, wholeBoardWindow()).kind, FiveScanResult::Kind::HumanFive);
+    EXPECT_EQ(findFiveInWindow(board, wholeBoardWindow()).kind, FiveScanResult::Kind::humanFive);
     const FiveScanResult computers = findComputerFiveInWindow(board, wholeBoardWindow());
-    EXPECT_EQ(computers.kind, FiveScanResult::Kind::ComputerFive);
+    EXPECT_EQ(computers.kind, FiveScanResult::Kind::computerFive);
     // First hit: from (10, 2) downwards, which reports the top stone.
     EXPECT_EQ(computers.x, 10);
     EXPECT_EQ(computers.y, 3);
@@ -142,4 +142,4 @@ TEST_F(EmptyBoard, LineFromEndNeedsFourComputerStonesOnTheBoard) {
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

@@ -10,17 +10,18 @@
 #include "game/fm/TunePlayer.h"
 #include "game/match/ComputerTurn.h"
 #include "measure/RenderedGame.h"
+#include "platform/Clock.h"
 #include "platform/Wait.h"
 #include "sound/FmCard.h"
 #include "support/TempDir.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 constexpr uint16_t selectPort = 0x228;
 constexpr uint16_t dataPort = 0x229;
 constexpr std::size_t bufferSamples = 512;  // what the desktop asks for at a time
-constexpr int64_t nsPerSecond = 1'000'000'000;
+using clock::nsPerSecond;
 constexpr int32_t soundOn = 2;
 
 struct StampedWrite {
@@ -189,4 +190,4 @@ INSTANTIATE_TEST_SUITE_P(Streams, RestingChip,
                          streamCaseName);
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

@@ -11,7 +11,7 @@
 #include "sound/DroPlayback.h"
 #include "support/TempDir.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 using test::registerWrites;
@@ -122,4 +122,4 @@ TEST_F(FmCardInstall, CaptureRecordsTheGamesWritesWhenTheCardGoesAway) {
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

@@ -26,7 +26,7 @@ class HumanMoveInput : public MatchHarness, public ::testing::WithParamInterface
 TEST_P(HumanMoveInput, TakesTheFirstLeftClickAloneOnAnEmptyCell) {
     const ClickCase& c = GetParam();
     const std::string script = "until HumanInput\nwait 0.1\n" + c.input + "\nuntil TurnStart\n";
-    const int status = run(script, Phase::TurnStart, [](Game& game) {
+    const int status = run(script, Phase::turnStart, [](Game& game) {
         game.settings.level = 2;
         game.settings.playerName = "Alice";
         game.board.clear();

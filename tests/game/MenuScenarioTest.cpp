@@ -17,7 +17,7 @@
 #include "support/ScreenText.h"
 #include "support/ScriptedGame.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 // The fields of the title picture, at a point well inside each.
@@ -537,4 +537,4 @@ TEST_F(MenuScenario, LookUpWhileTypingTakesAStoredPrefixThenTheChosenLevel) {
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

@@ -16,7 +16,7 @@
 #include "sound/Tunes.h"
 #include "support/TempDir.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 constexpr double tickSeconds = 65536.0 / 1193182.0;
@@ -213,4 +213,4 @@ TEST_F(MoveSound, TakesTheSameTimeWithoutAnAudioDevice) {
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

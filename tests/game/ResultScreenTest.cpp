@@ -17,7 +17,7 @@
 #include "scores/HighScoreFile.h"
 #include "scores/ScoreRules.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 using test::colourAt;
@@ -48,11 +48,11 @@ TEST_F(ScoresPhaseTest, AWonMatchIsScoredRankedShownAndAKeyStartsTheNext) {
         loadAndResetTables(*game);               // a first start: the file is new, sound goes on
         game->sound.tuneProgressBarDone = true;  // as after the title tune
         finishMatchWonByHuman();
-        runPhasesUntilHandOver(Phase::Scoring);
+        runPhasesUntilHandOver(Phase::scoring);
     });
     ASSERT_EQ(status, 0) << platform->failure();
 
-    EXPECT_EQ(reached, Phase::MatchSetup);
+    EXPECT_EQ(reached, Phase::matchSetup);
     EXPECT_EQ(game->score.runningScore, expectedRunning);
     EXPECT_EQ(game->score.finalScore, expectedFinal);
     EXPECT_EQ(game->settings.level, 3);
@@ -135,7 +135,7 @@ TEST_F(ScoresPhaseTest, TheCursorIsShownWhileWaitingAndLeftAsTheMatchLeftIt) {
         game->sound.tuneProgressBarDone = true;
         finishMatchWonByHuman();
         counterAtMatchEnd = platform->mouseVisibilityCounter();
-        runPhasesUntilHandOver(Phase::Scoring);
+        runPhasesUntilHandOver(Phase::scoring);
     });
     ASSERT_EQ(status, 0) << platform->failure();
     EXPECT_EQ(counterAtMatchEnd, -1);
@@ -157,7 +157,7 @@ TEST_F(ScoresPhaseTest, AcknowledgingAWinTakesTheLeftButtonAloneOrAKey) {
     stored.storedMonth = "05";
     writeHighScoreFile(scoreFile(), stored);
     finishMatchWonByHuman();
-    ASSERT_EQ(runScorePhases(Phase::Scoring), 0) << platform->failure();
+    ASSERT_EQ(runScorePhases(Phase::scoring), 0) << platform->failure();
     // load, save (the counter), then the result screen's save after the acknowledgment:
     // the right button, and both buttons together, did not end the wait; the key did.
     const std::vector<TraceLine> steps = fileTraces();
@@ -184,8 +184,8 @@ TEST_F(ScoresPhaseTest, ABestBelowTenIsShownAndKeptAsZeroInItsOwnColumn) {
     start("until NextChoice\nkey SPACE\n");
     loadHighScoreTable(*game);
     game->score.tableViewOnly = true;  // the menu's table view
-    game->score.highlightRow = 11;
-    ASSERT_EQ(runScorePhases(Phase::ResultScreen), 0) << platform->failure();
+    game->score.highlightRow = noHighlightRow;
+    ASSERT_EQ(runScorePhases(Phase::resultScreen), 0) << platform->failure();
 
     // "-1234" has five characters, so the 0 starts at column 57 and ends in column 58.
     EXPECT_EQ(textAt(screen(), 10, 39, 8), "negative");
@@ -198,7 +198,7 @@ TEST_F(ScoresPhaseTest, ABestBelowTenIsShownAndKeptAsZeroInItsOwnColumn) {
     EXPECT_EQ(game->table.row(3).bestScore, 0);
     EXPECT_EQ(game->table.row(4).bestScore, 10);
     EXPECT_EQ(readHighScoreFile(scoreFile()).row(1).bestScore, -1234);  // until the next save
-    EXPECT_EQ(reached, Phase::Title);                                   // no player name yet
+    EXPECT_EQ(reached, Phase::title);                                   // no player name yet
 }
 
 TEST_F(ScoresPhaseTest, TheTableViewRanksNothingCutsLongNamesAndIsSilentWithSoundOff) {
@@ -216,8 +216,8 @@ TEST_F(ScoresPhaseTest, TheTableViewRanksNothingCutsLongNamesAndIsSilentWithSoun
     game->settings.playerName = "abcde";
     game->score.finalScore = 41289;
     game->score.tableViewOnly = true;
-    game->score.highlightRow = 11;
-    ASSERT_EQ(runScorePhases(Phase::ResultScreen), 0) << platform->failure();
+    game->score.highlightRow = noHighlightRow;
+    ASSERT_EQ(runScorePhases(Phase::resultScreen), 0) << platform->failure();
 
     // The 13th and the 21st character would fall on cells that nothing else prints.
     EXPECT_EQ(textAt(screen(), 10, 15, 12), "abcdefghijkl");
@@ -239,7 +239,7 @@ TEST_F(ScoresPhaseTest, TheTableViewRanksNothingCutsLongNamesAndIsSilentWithSoun
     EXPECT_EQ(textAt(screen(), 22, 24, 27), "abcde  your result:  41289 ");
     EXPECT_EQ(game->table, readHighScoreFile(scoreFile()));  // the tables as stored
     EXPECT_EQ(fmWritesIn("ResultTable") + fmWritesIn("NextChoice"), 0);
-    EXPECT_EQ(reached, Phase::MatchSetup);
+    EXPECT_EQ(reached, Phase::matchSetup);
 }
 
 struct ChoiceCase {
@@ -270,39 +270,39 @@ TEST_P(NextChoiceTest, FollowsTheSpotsTheNameAndTheLastOutcome) {
     ASSERT_EQ(status, 0) << platform->failure();
     EXPECT_EQ(reached, c.next);
     EXPECT_EQ(game->score.runningScore, c.runningScoreAfter);
-    EXPECT_EQ(game->score.tableViewOnly, c.next == Phase::MatchSetup ? 0 : 1);
-    EXPECT_EQ(platform->mouseVisibilityCounter(), c.next == Phase::Quit ? 0 : -1);
+    EXPECT_EQ(game->score.tableViewOnly, c.next == Phase::matchSetup ? 0 : 1);
+    EXPECT_EQ(platform->mouseVisibilityCounter(), c.next == Phase::quit ? 0 : -1);
     // Leaving plays the tune, except through the quit spot.
     const bool tunePlayed = std::any_of(traces.begin(), traces.end(), [](const TraceLine& line) {
         return line.text.starts_with("fm ");
     });
-    EXPECT_EQ(tunePlayed, c.next != Phase::Quit);
+    EXPECT_EQ(tunePlayed, c.next != Phase::quit);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     ResultScreen, NextChoiceTest,
     ::testing::Values(
-        ChoiceCase{"QuitSpot", test::pressLeftAt(600, 370), "ABC", 1, Phase::Quit, 500},
-        ChoiceCase{"MenuSpot", test::pressLeftAt(600, 150), "ABC", 1, Phase::Title, 500},
-        ChoiceCase{"OnTheLeftBound", test::pressLeftAt(525, 370), "ABC", 1, Phase::MatchSetup, 500},
-        ChoiceCase{"JustInsideTheMenuSpot", test::pressLeftAt(526, 111), "ABC", 1, Phase::Title,
+        ChoiceCase{"QuitSpot", test::pressLeftAt(600, 370), "ABC", 1, Phase::quit, 500},
+        ChoiceCase{"MenuSpot", test::pressLeftAt(600, 150), "ABC", 1, Phase::title, 500},
+        ChoiceCase{"OnTheLeftBound", test::pressLeftAt(525, 370), "ABC", 1, Phase::matchSetup, 500},
+        ChoiceCase{"JustInsideTheMenuSpot", test::pressLeftAt(526, 111), "ABC", 1, Phase::title,
                    500},
         ChoiceCase{"OnTheLowerBoundOfTheQuitSpot", test::pressLeftAt(600, 405), "ABC", 1,
-                   Phase::MatchSetup, 500},
-        ChoiceCase{"OnAYBoundAfterALoss", test::pressLeftAt(600, 335), "ABC", 0, Phase::MatchSetup,
+                   Phase::matchSetup, 500},
+        ChoiceCase{"OnAYBoundAfterALoss", test::pressLeftAt(600, 335), "ABC", 0, Phase::matchSetup,
                    0},
-        ChoiceCase{"AKey", "key q\n", "ABC", 1, Phase::MatchSetup, 500},
-        ChoiceCase{"AKeyAfterALoss", "key q\n", "ABC", 0, Phase::MatchSetup, 0},
+        ChoiceCase{"AKey", "key q\n", "ABC", 1, Phase::matchSetup, 500},
+        ChoiceCase{"AKeyAfterALoss", "key q\n", "ABC", 0, Phase::matchSetup, 0},
         ChoiceCase{"ARightClickOnTheQuitSpotThenAKey",
                    "move 600 370\ndown right\nwait 0.2\nup right\nkey a\n", "ABC", 1,
-                   Phase::MatchSetup, 500},
+                   Phase::matchSetup, 500},
         ChoiceCase{"BothButtonsOnTheQuitSpotThenAKey",
                    "move 600 370\ndown right\ndown left\nwait 0.2\nup left\nup right\n"
                    "key a\n",
-                   "ABC", 1, Phase::MatchSetup, 500},
-        ChoiceCase{"AShortName", "key a\n", "AB", 1, Phase::Title, 500},
-        ChoiceCase{"AShortNameAfterALoss", test::pressLeftAt(10, 10), "AB", 0, Phase::Title, 500}),
+                   "ABC", 1, Phase::matchSetup, 500},
+        ChoiceCase{"AShortName", "key a\n", "AB", 1, Phase::title, 500},
+        ChoiceCase{"AShortNameAfterALoss", test::pressLeftAt(10, 10), "AB", 0, Phase::title, 500}),
     test::caseName<ChoiceCase>);
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

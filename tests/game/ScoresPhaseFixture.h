@@ -69,7 +69,7 @@ protected:
     // inside `runGame`.
     void runPhasesUntilHandOver(Phase first) {
         reached = runPhasesUntil(*game, first, [](Phase next) {
-            return next == Phase::Title || next == Phase::MatchSetup || next == Phase::Quit;
+            return next == Phase::title || next == Phase::matchSetup || next == Phase::quit;
         });
     }
 
@@ -112,7 +112,7 @@ protected:
     HeadlessPlatform* platform = nullptr;
     Game* game = nullptr;
     const std::vector<TraceLine>& traces = scripted.lines();
-    Phase reached = Phase::Start;
+    Phase reached = Phase::start;
 };
 
 }  // namespace vorn::test

@@ -14,7 +14,7 @@
 #include "scores/HighScoreFile.h"
 #include "scores/ScoreRules.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 using test::ScoresPhaseTest;
@@ -145,4 +145,4 @@ TEST_F(ScoresPhaseTest, TheStoredCounterWrapsAfterSixteenMatchesAndKeepsAgreeing
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

@@ -38,6 +38,9 @@ public:
             selected_ = value;
             return FmCard::selectSettleNs;
         }
+        if (port != dataPort_) {
+            return 0;  // as on the card, any other port costs nothing
+        }
         writes.push_back({selected_, value, timeNs});
         if (onWrite) {
             onWrite(writes.back());

@@ -21,7 +21,7 @@
 #include "scores/HighScoreFile.h"
 #include "support/ChildProcess.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 using test::readBytes;
@@ -301,4 +301,4 @@ TEST(SaveDir, WithoutItAHeadlessRunSavesInAFolderOfItsOwnAndRemovesIt) {
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

@@ -120,7 +120,7 @@ protected:
             game.match.lastY = 10;
             game.match.computerWinFound = 1;
             const double start = game.platform.timeOfDay();
-            EXPECT_EQ(showComputerMove(game), Phase::TurnStart);
+            EXPECT_EQ(showComputerMove(game), Phase::turnStart);
             seconds_ = game.platform.timeOfDay() - start;
             centre_ = game.platform.screen().pixel(191, 190);
             winFoundAfter_ = game.match.computerWinFound;

@@ -9,7 +9,7 @@
 #include "platform/Wait.h"
 #include "sound/Tunes.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 using test::registerWrites;
@@ -228,4 +228,4 @@ TEST(NoteTable, KeyOnBitsAndLowByteMakeTheFrequencyNumberAndNamesRiseBySemitones
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

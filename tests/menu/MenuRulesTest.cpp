@@ -7,7 +7,7 @@
 
 #include "menu/MenuRules.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 struct FieldCase {
@@ -186,4 +186,4 @@ TEST(TypedName, AfterTwentyAddsAShortenedTextGrowsAgain) {
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

@@ -5,7 +5,7 @@
 #include "opponent/Evaluation.h"
 #include "opponent/TestPositions.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 using test::constantRandom;
@@ -112,4 +112,4 @@ TEST(FinalAdjustments, EarlyBonusFloorsTowardsMinusInfinity) {
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

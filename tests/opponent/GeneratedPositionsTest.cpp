@@ -11,7 +11,7 @@
 #include "opponent/Opponent.h"
 #include "opponent/TestPositions.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 struct Position {
@@ -98,9 +98,9 @@ TEST(GeneratedPositions, IncrementalLookAheadAgreesWithTheDirectRescan) {
         Position incremental = direct;
         const Board before = direct.board;
         runLookAhead(direct.board, direct.match, direct.opponent, direct.level,
-                     LookAheadMethod::Direct);
+                     LookAheadMethod::direct);
         runLookAhead(incremental.board, incremental.match, incremental.opponent, incremental.level,
-                     LookAheadMethod::Incremental);
+                     LookAheadMethod::incremental);
         SCOPED_TRACE("position " + std::to_string(n));
         EXPECT_EQ(direct.board, before);
         expectSameState(direct, incremental);
@@ -117,7 +117,7 @@ TEST(GeneratedPositions, WholeMovesAgreeBetweenTheTwoLookAheads) {
         const uint64_t seed = engine();
         const ComputerMoveResult a = chooseComputerMove(
             direct.board, direct.match, direct.opponent, direct.level, seededRandom(seed),
-            direct.humanX, direct.humanY, {.lookAhead = LookAheadMethod::Direct});
+            direct.humanX, direct.humanY, {.lookAhead = LookAheadMethod::direct});
         const ComputerMoveResult b = chooseComputerMove(
             incremental.board, incremental.match, incremental.opponent, incremental.level,
             seededRandom(seed), incremental.humanX, incremental.humanY, {});
@@ -125,7 +125,7 @@ TEST(GeneratedPositions, WholeMovesAgreeBetweenTheTwoLookAheads) {
         EXPECT_EQ(a, b);
         expectSameState(direct, incremental);
         // The trial stones of the direct look-ahead are all gone: only the move is new.
-        if (a == ComputerMoveResult::StonePlaced) {
+        if (a == ComputerMoveResult::stonePlaced) {
             before.set(direct.match.lastX, direct.match.lastY, CellComputer);
         }
         EXPECT_EQ(direct.board, before);
@@ -170,4 +170,4 @@ TEST(GeneratedPositions, CandidatesAreTheBestThirtyInScanOrderOfTies) {
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

@@ -6,7 +6,7 @@
 #include "opponent/TestPositions.h"
 #include "opponent/WindowThreatMap.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 using test::placeLine;
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
             // The human's fork taken away: (100 550 + 300) x 1.0299999713897705 = 103 875.497.
             ScalingCase{"MirroredForkScaled", CellHuman, 4, 100550, 103875},
             ScalingCase{"NoMirroredPassAtLevelThree", CellHuman, 3, 100550, 100550}),
-        testing::Values(LookAheadMethod::Direct, LookAheadMethod::Incremental)),
+        testing::Values(LookAheadMethod::direct, LookAheadMethod::incremental)),
     [](const auto& caseInfo) {
         return std::string(std::get<0>(caseInfo.param).name) +
                test::methodName(std::get<1>(caseInfo.param));
@@ -209,4 +209,4 @@ TEST(LookAhead, SingleThreatAfterGrowthEarnsOneHundredOnce) {
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

@@ -7,7 +7,7 @@
 #include "opponent/Opponent.h"
 #include "opponent/TestPositions.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 using test::boardWith;
@@ -41,7 +41,7 @@ TEST(OpeningReply, CornerReplyStaysOnTheBoardAndOnlyItWidensTheWindow) {
         match.turnNumber = 1;
         OpponentState opponent;
         ASSERT_EQ(chooseComputerMove(board, match, opponent, 2, random, 1, 1),
-                  ComputerMoveResult::StonePlaced);
+                  ComputerMoveResult::stonePlaced);
         ASSERT_GE(match.lastX, 1);
         ASSERT_LE(match.lastX, 3);
         ASSERT_GE(match.lastY, 1);
@@ -81,7 +81,7 @@ TEST(ComputerWon, RaisedOnlyWhenThePlacedStoneCompletesFive) {
     MatchState match = lateMatch(20);
     OpponentState opponent;
     ASSERT_EQ(chooseComputerMove(board, match, opponent, 4, constantRandom(0.5), 23, 8),
-              ComputerMoveResult::StonePlaced);
+              ComputerMoveResult::stonePlaced);
     EXPECT_EQ(match.computerWinFound, 1);
     EXPECT_NE(match.lastX, 10);
     EXPECT_EQ(match.computerWon, 0);
@@ -93,7 +93,7 @@ TEST(ComputerWon, RaisedForTheWinningStone) {
     MatchState match = lateMatch(20);
     OpponentState opponent;
     ASSERT_EQ(chooseComputerMove(board, match, opponent, 3, constantRandom(0.5), 30, 20),
-              ComputerMoveResult::StonePlaced);
+              ComputerMoveResult::stonePlaced);
     EXPECT_EQ(match.lastX, 10);
     EXPECT_EQ(match.lastY, 10);
     EXPECT_EQ(match.computerWon, 1);
@@ -107,7 +107,7 @@ TEST(MoveEndings, FiveSeenByTheEvaluationPlacesNoStone) {
     MatchState match = lateMatch(20);
     OpponentState opponent;
     EXPECT_EQ(chooseComputerMove(board, match, opponent, 4, constantRandom(0.5), 14, 10),
-              ComputerMoveResult::HumanFiveEvaluation);
+              ComputerMoveResult::humanFiveEvaluation);
     EXPECT_EQ(match.humanWon, 1);
     EXPECT_EQ(board, before);
 }
@@ -120,7 +120,7 @@ TEST(MoveEndings, FiveWithBothEndsBlockedIsFoundByThePendingScan) {
     OpponentState opponent;
     opponent.fullScanPending = 1;
     EXPECT_EQ(chooseComputerMove(board, match, opponent, 4, constantRandom(0.5), 14, 10),
-              ComputerMoveResult::HumanFiveScan);
+              ComputerMoveResult::humanFiveScan);
     EXPECT_EQ(match.humanWon, 1);
     EXPECT_EQ(opponent.fullScanPending, 0);
     EXPECT_EQ(board, before);
@@ -144,7 +144,7 @@ TEST(MoveEndings, FullBoardPlacesNothing) {
     MatchState match = lateMatch(384);
     OpponentState opponent;
     EXPECT_EQ(chooseComputerMove(board, match, opponent, 3, constantRandom(0.5), 16, 12),
-              ComputerMoveResult::NoEmptyCell);
+              ComputerMoveResult::noEmptyCell);
     EXPECT_EQ(board, before);
 }
 
@@ -164,7 +164,7 @@ TEST(MoveEndings, LastEmptyCellWithANegativeScoreIsStillPlayed) {
     MoveReport report;
     EXPECT_EQ(chooseComputerMove(board, match, opponent, 3, constantRandom(0.0), 17, 12,
                                  {.report = &report}),
-              ComputerMoveResult::StonePlaced);
+              ComputerMoveResult::stonePlaced);
     EXPECT_EQ(report.cells.at(0).score, 8 * (-90 + 4));
     EXPECT_FALSE(report.candidates.holdsCell(1));
     EXPECT_TRUE(report.usedFallbackCell);
@@ -196,4 +196,4 @@ TEST(DirectChoice, StrongBestCellShortensTheListToThree) {
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

@@ -10,7 +10,7 @@
 #include "opponent/LookAhead.h"
 #include "opponent/TestPositions.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 using test::constantRandom;
@@ -52,8 +52,8 @@ TEST_P(EvaluationRule, DecidesTheScoreAndTalliesOfItsPosition) {
     EXPECT_EQ(cell.computerFours, c.computerFours);
 }
 
-constexpr DirectionEnd skipped = DirectionEnd::Skipped;
-constexpr DirectionEnd tail = DirectionEnd::TailRun;
+constexpr DirectionEnd skipped = DirectionEnd::skipped;
+constexpr DirectionEnd tail = DirectionEnd::tailRun;
 
 // Rows named RULEAfterOTHER show a mark or link that OTHER raises in the same direction.
 constexpr RuleCase evaluationRules[] = {
@@ -194,7 +194,7 @@ struct ThreatRuleCase {
     const char* forward;
     const char* backward;
     int32_t threats;
-    int32_t fourMade;
+    bool fourMade;
 };
 
 void PrintTo(const ThreatRuleCase& c, std::ostream* out) {
@@ -233,4 +233,4 @@ INSTANTIATE_TEST_SUITE_P(EveryRule, ThreatRule, testing::ValuesIn(threatRules),
                          });
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

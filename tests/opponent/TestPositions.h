@@ -40,7 +40,7 @@ inline std::function<double()> constantRandom(double value) {
 }
 
 inline const char* methodName(LookAheadMethod method) {
-    return method == LookAheadMethod::Direct ? "Direct" : "Incremental";
+    return method == LookAheadMethod::direct ? "Direct" : "Incremental";
 }
 
 }  // namespace vorn::test

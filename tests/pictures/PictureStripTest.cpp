@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -14,10 +15,10 @@
 #include <vector>
 
 #include "pictures/PictureStrip.h"
-#include "platform/Platform.h"
+#include "platform/FatalError.h"
 #include "support/TempDir.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 using ::testing::HasSubstr;
@@ -29,18 +30,21 @@ std::vector<uint8_t> stripFile(int widthPixels, int heightRows, int lengthBytes 
     if (lengthBytes < 0) {
         lengthBytes = static_cast<int>(imageBlockBytes(widthPixels, heightRows));
     }
-    std::vector<uint8_t> bytes = {signature,
-                                  0x00,
-                                  0xA0,
-                                  0x00,
-                                  0x00,
-                                  static_cast<uint8_t>(lengthBytes & 0xFF),
-                                  static_cast<uint8_t>(lengthBytes >> 8),
-                                  static_cast<uint8_t>(widthPixels & 0xFF),
-                                  static_cast<uint8_t>(widthPixels >> 8),
-                                  static_cast<uint8_t>(heightRows & 0xFF),
-                                  static_cast<uint8_t>(heightRows >> 8)};
-    bytes.resize(static_cast<std::size_t>(stripHeaderBytes + lengthBytes), 0x5A);
+    const std::array<uint8_t, 11> leading = {signature,
+                                             0x00,
+                                             0xA0,
+                                             0x00,
+                                             0x00,
+                                             static_cast<uint8_t>(lengthBytes & 0xFF),
+                                             static_cast<uint8_t>(lengthBytes >> 8),
+                                             static_cast<uint8_t>(widthPixels & 0xFF),
+                                             static_cast<uint8_t>(widthPixels >> 8),
+                                             static_cast<uint8_t>(heightRows & 0xFF),
+                                             static_cast<uint8_t>(heightRows >> 8)};
+    // Made at its full size and then filled, as far as it reaches: resizing the 11 bytes is
+    // what GCC 12 misreads as out of bounds (docs/DESIGN.md section 9, "Warnings are errors").
+    std::vector<uint8_t> bytes(static_cast<std::size_t>(stripHeaderBytes + lengthBytes), 0x5A);
+    std::copy_n(leading.begin(), std::min(leading.size(), bytes.size()), bytes.begin());
     return bytes;
 }
 
@@ -138,4 +142,4 @@ TEST(PictureStripLoad, AFileThatCannotBeOpenedIsNamedInTheFault) {
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

@@ -17,7 +17,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "support/TempDir.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 using ::testing::HasSubstr;
@@ -128,4 +128,4 @@ TEST_F(ShowPictureTest, ANarrowStripLeavesTheRestOfItsRowsCleared) {
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

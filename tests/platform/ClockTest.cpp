@@ -14,7 +14,7 @@
 #include "support/Scripts.h"
 #include "support/TempDir.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 using test::scriptOptions;
@@ -281,4 +281,4 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

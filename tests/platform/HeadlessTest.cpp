@@ -14,7 +14,7 @@
 #include "support/Scripts.h"
 #include "support/TempDir.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 using test::readPng;
@@ -277,4 +277,4 @@ TEST(HeadlessWav, WithoutASourceWritesSilenceOfTheRightLength) {
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

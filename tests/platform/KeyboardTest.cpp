@@ -8,7 +8,7 @@
 #include "support/Scripts.h"
 #include "support/TempDir.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 using test::scriptOptions;
@@ -93,4 +93,4 @@ TEST(QuitBinding, AWindowCloseWaitsUntilTheBindingIsOn) {
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

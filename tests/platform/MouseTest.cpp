@@ -11,7 +11,7 @@
 #include "support/Scripts.h"
 #include "support/TempDir.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 using test::scriptOptions;
@@ -151,4 +151,4 @@ TEST(MouseButtons, AHeldButtonIsReleasedAtOnceOnceAReadHasSeenIt) {
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

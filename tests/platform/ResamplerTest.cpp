@@ -9,7 +9,7 @@
 
 #include "platform/Resampler.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 constexpr int chipRateHz = 49716;
@@ -152,4 +152,4 @@ TEST(Resampler, ChunksDoNotChangeTheOutput) {
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

@@ -10,7 +10,7 @@
 #include "platform/Font.h"
 #include "platform/Screen.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 TEST(ScreenText, CharacterPaintsItsWholeCellOverWhatWasThere) {
@@ -23,7 +23,7 @@ TEST(ScreenText, CharacterPaintsItsWholeCellOverWhatWasThere) {
     int ink = 0;
     for (int y = 16; y < 32; ++y) {
         for (int x = 16; x < 24; ++x) {
-            const bool glyphPixel = font437['A'][y - 16] & (0x80 >> (x - 16));
+            const bool glyphPixel = font437[uint8_t{'A'}][y - 16] & (0x80 >> (x - 16));
             EXPECT_EQ(screen.pixel(x, y), glyphPixel ? 14 : 0) << x << "," << y;
             ink += glyphPixel;
         }
@@ -219,4 +219,4 @@ TEST(ScreenBlit, EveryPlacementShowsThePixelsOnScreenAndKeepsTheRest) {
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

@@ -13,7 +13,7 @@
 #include "support/Scripts.h"
 #include "support/TempDir.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 using test::readPng;
@@ -106,4 +106,4 @@ TEST_F(Screenshots, NumbersEndAt9999AndAFullFolderSaysSo) {
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

@@ -11,7 +11,7 @@
 #include "support/Scripts.h"
 #include "support/TempDir.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 using test::scriptOptions;
@@ -134,4 +134,4 @@ TEST(NamedWaits, FreshClickOrKeyWaitsForAHeldButtonToBeLetGo) {
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

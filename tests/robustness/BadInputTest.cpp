@@ -27,7 +27,7 @@
 #include "support/LockHolder.h"
 #include "support/TempDir.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 using ::testing::HasSubstr;
@@ -268,4 +268,4 @@ TEST(UnprivilegedRun, SavesAWritableScoreFileInAnUnwritableFolderInPlace) {
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

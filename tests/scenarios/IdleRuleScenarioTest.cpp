@@ -38,7 +38,7 @@ TracedRun runFromStart(const HighScoreTable& table, const std::string& script, b
     scripted.platform().setBusyPolling(busyPolling);
     game.platform.random().inject(MatchByMatchRandom(game, {lostMatchSeed}));
     TracedRun run;
-    run.status = scripted.runPhaseLoop(Phase::Start);
+    run.status = scripted.runPhaseLoop(Phase::start);
     run.failure = scripted.failure();
     for (const TraceLine& line : scripted.lines()) {
         char stamp[32];
@@ -69,7 +69,7 @@ std::string lostMatchMoves() {
             game.settings.playerName = "ANN";
         },
         lostMatchSeed, scatteredMove);
-    EXPECT_EQ(match.ending, MatchEnding::ComputerFive);
+    EXPECT_EQ(match.ending, MatchEnding::computerFive);
     return humanMoves(match.humanMoves);
 }
 

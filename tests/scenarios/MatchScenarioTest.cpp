@@ -137,18 +137,18 @@ TEST_P(HumanFive, MatchAtLevelTwoEndsWithItsBoxAndIsScored) {
 
 INSTANTIATE_TEST_SUITE_P(
     Endings, HumanFive,
-    ::testing::Values(HumanFiveCase{"SeenByTheEvaluation", MatchEnding::HumanFiveEvaluation,
+    ::testing::Values(HumanFiveCase{"SeenByTheEvaluation", MatchEnding::humanFiveEvaluation,
                                     "Alice", 24, 20, 285, 60, 3, 6, "winner is: Alice"},
-                      HumanFiveCase{"LongNameCutToSeventeen", MatchEnding::HumanFiveEvaluation,
+                      HumanFiveCase{"LongNameCutToSeventeen", MatchEnding::humanFiveEvaluation,
                                     "Maximilian Longname", 24, 20, 285, 60, 3, 6,
                                     "winner is: Maximilian Longna "},
-                      HumanFiveCase{"FoundOnlyByTheFullScan", MatchEnding::HumanFiveScan, "Alice",
+                      HumanFiveCase{"FoundOnlyByTheFullScan", MatchEnding::humanFiveScan, "Alice",
                                     19, 15, 320, 65, 3, 5, "well, not one of my best days..."}),
     [](const ::testing::TestParamInfo<HumanFiveCase>& testCase) { return testCase.param.name; });
 
 TEST_F(MatchScenario, ComputersFiveBlinksDarkAndRedUntilAClick) {
     const RehearsedMatch rehearsed = rehearseMatch(matchAt(2), 1, scatteredMove);
-    ASSERT_EQ(rehearsed.ending, MatchEnding::ComputerFive);
+    ASSERT_EQ(rehearsed.ending, MatchEnding::computerFive);
     const BoardCell winning = cellOf(rehearsed.stones.back());
     const std::vector<BoardCell> five = computerFiveThrough(rehearsed.board, winning);
     ASSERT_EQ(five.size(), 5u);
@@ -197,7 +197,7 @@ class InputBeforeTheFive : public MatchScenario,
 TEST_P(InputBeforeTheFive, DoesNotEndTheLosingBlink) {
     const InputBeforeTheFiveCase& c = GetParam();
     const RehearsedMatch rehearsed = rehearseMatch(matchAt(2), 1, scatteredMove);
-    ASSERT_EQ(rehearsed.ending, MatchEnding::ComputerFive);
+    ASSERT_EQ(rehearsed.ending, MatchEnding::computerFive);
     const BoardCell last = rehearsed.humanMoves.back();
     HighScoreTable table = soundOffInScriptMonth();
     table.soundSetting = c.soundSetting;
@@ -236,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MatchScenario, AtLevelThreeTheComputerOpensEveryOtherMatch) {
     const RehearsedMatch rehearsed = rehearseMatch(matchAt(3), 1, scatteredMove);
-    ASSERT_EQ(rehearsed.ending, MatchEnding::ComputerFive);
+    ASSERT_EQ(rehearsed.ending, MatchEnding::computerFive);
     ASSERT_EQ(rehearsed.stones.front(), "computer 16 11");
 
     const BoardCell opening{16, 11};
@@ -357,7 +357,7 @@ TEST_P(FullBoard, TurnThreeHundredEightyFiveAnnouncesADrawScoredAsAHumanWin) {
     std::string script = "until HumanInput\nwait 0.4\n" + pressOn({2, 1}) +
                          "until Scoring\nwait 0.5\n" + shotCommand("draw.png") +
                          "\nkey SPACE\nuntil NextChoice\nwait 1\n";
-    const int status = run(script, Phase::TurnStart, [&](Game& game) {
+    const int status = run(script, Phase::turnStart, [&](Game& game) {
         game.settings.level = 2;
         game.settings.playerName = "Alice";
         showPicture(game.platform, Picture::boardPicture);
@@ -402,7 +402,7 @@ INSTANTIATE_TEST_SUITE_P(
 class QuitDuringMatch : public MatchScenario {
 protected:
     int runWithRenamedRow(const std::string& script) {
-        return run(script, Phase::MatchSetup, [](Game& game) {
+        return run(script, Phase::matchSetup, [](Game& game) {
             matchAt(2)(game);
             game.table.row(5).name = "Zed";
         });
@@ -438,7 +438,7 @@ TEST_F(QuitDuringMatch, F4DuringTheComputersTurn) {
 
 TEST_F(QuitDuringMatch, F4DuringTheWinningLineBlink) {
     const RehearsedMatch rehearsed = rehearseMatch(matchAt(2), 1, scatteredMove);
-    ASSERT_EQ(rehearsed.ending, MatchEnding::ComputerFive);
+    ASSERT_EQ(rehearsed.ending, MatchEnding::computerFive);
     const std::string script =
         humanMoves(rehearsed.humanMoves) + "until MatchEnd\nwait 2\nkey F4\nwait 30\n";
     EXPECT_EQ(runWithRenamedRow(script), 0) << failure();

@@ -19,7 +19,7 @@ using StartUp = MatchHarness;
 // loaded; the new table is saved before the title shows.
 TEST_F(StartUp, ClearsTheChipThenLoadsAndSavesTheTableBeforeTheTitle) {
     std::filesystem::remove(dir() / "vorn.hsc");
-    EXPECT_EQ(run("until Title\nwait 0.1\n", Phase::Start, [](Game&) {}), 0) << failure();
+    EXPECT_EQ(run("until Title\nwait 0.1\n", Phase::start, [](Game&) {}), 0) << failure();
 
     std::vector<std::string> clears;
     for (int reg = 0; reg <= 224; ++reg) {
@@ -60,7 +60,7 @@ TEST_P(QuitKey, EndsTheProgramAtOnceWithTheVoicesSilencedAndTheTableSaved) {
     table.storedMonth = "05";
     table.row(4).name = "Dora";
     seedTable(table);
-    EXPECT_EQ(run(c.script, Phase::Start, [](Game&) {}), 0) << failure();
+    EXPECT_EQ(run(c.script, Phase::start, [](Game&) {}), 0) << failure();
 
     const double pressed = secondsOf("phase " + c.phaseBefore) + c.pressedAfterSeconds;
     ASSERT_GT(pressed, 0.0);
@@ -100,7 +100,7 @@ TEST(FatalEnd, TracesExit1) {
     platform.setTraceSink([&](double, std::string_view line) { trace.emplace_back(line); });
     Game game(platform);
     game.soundOptions.noSound = true;
-    EXPECT_EQ(platform.run([&] { return runPhaseLoop(game, Phase::Start); }), 1);
+    EXPECT_EQ(platform.run([&] { return runPhaseLoop(game, Phase::start); }), 1);
     EXPECT_NE(platform.failure().find("cannot find vorn_11.dat"), std::string::npos)
         << platform.failure();
     ASSERT_FALSE(trace.empty());

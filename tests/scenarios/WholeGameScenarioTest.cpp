@@ -34,7 +34,7 @@ std::optional<std::pair<uint64_t, RehearsedMatch>> findHumanWin() {
         VedezForHuman human(4, seed + 100);
         RehearsedMatch match =
             rehearseMatch(matchForPlayer(), seed, [&](const Game& g) { return human(g); });
-        if (match.ending == MatchEnding::HumanFiveEvaluation) {
+        if (match.ending == MatchEnding::humanFiveEvaluation) {
             return std::make_pair(seed, match);
         }
     }
@@ -105,7 +105,7 @@ TEST_F(WholeGame, FirstRunPlaysTwoMatchesAndQuitsFromTheMenu) {
     const auto& [winSeed, first] = *win;
     const uint64_t lossSeed = 1;
     const RehearsedMatch second = rehearseMatch(matchForPlayer(), lossSeed, scatteredMove);
-    ASSERT_EQ(second.ending, MatchEnding::ComputerFive);
+    ASSERT_EQ(second.ending, MatchEnding::computerFive);
 
     // Escape ends the title tune, so the menu takes the name at once.
     std::string script =
@@ -120,7 +120,7 @@ TEST_F(WholeGame, FirstRunPlaysTwoMatchesAndQuitsFromTheMenu) {
     // This time the tune plays out: an Escape after it would be typed into the name.
     script += "until Menu\nwait 12\nmove 100 100\nwait 0.1\n" + shotCommand("menu.png") +
               "\nclick 95 420\nwait 30\n";
-    const int status = run(script, Phase::Start, [&](Game& game) {
+    const int status = run(script, Phase::start, [&](Game& game) {
         game.platform.random().inject(MatchByMatchRandom(game, {winSeed, lossSeed}));
     });
     ASSERT_EQ(status, 0) << failure();

@@ -7,7 +7,7 @@
 
 #include "scores/HighScoreCodec.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 using ::testing::ElementsAre;
@@ -31,7 +31,8 @@ HighScoreTable fullTable() {
         row.secondCheckFlag = 1 - i % 2;
         row.savedRunningScore = 1000 * i;
         row.bestScore = 100000 - i;
-        row.monthName = "m" + std::to_string(i);
+        const std::string number = std::to_string(i);  // named: see HighScoreFile.cpp
+        row.monthName = "m" + number;
         row.monthScore = -i;
     }
     return table;
@@ -132,4 +133,4 @@ TEST(HighScoreCodec, AStringAfterAnEmptyMonthIsStoredEmptyRatherThanShiftingTheF
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "ScoresTestSupport.h"
-#include "platform/Platform.h"
+#include "platform/FatalError.h"
 #include "scores/HighScoreCodec.h"
 #include "scores/HighScoreFile.h"
 #include "support/FatalMessage.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 using test::fatalMessageOf;
@@ -333,4 +333,4 @@ TEST(HighScoreFileStrayTemporary, ALinkUnderTheTemporaryNameIsRemovedNotWrittenT
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

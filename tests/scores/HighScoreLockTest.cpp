@@ -10,12 +10,12 @@
 #include <string>
 
 #include "ScoresTestSupport.h"
-#include "platform/Platform.h"
+#include "platform/FatalError.h"
 #include "scores/HighScoreLock.h"
 #include "support/FatalMessage.h"
 #include "support/LockHolder.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 using test::writeBytes;
@@ -82,4 +82,4 @@ TEST(HighScoreLock, AMissingFolderIsLeftToTheLoadToReport) {
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

@@ -6,7 +6,7 @@
 
 #include "scores/NumberText.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 TEST(NumberText, HasOneSignPlaceAndNoLeadingZeros) {
@@ -34,4 +34,4 @@ TEST(TextNumber, SkipsBlanksStopsAtOtherCharactersAndClamps) {
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

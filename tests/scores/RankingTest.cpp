@@ -8,7 +8,7 @@
 #include "scores/Ranking.h"
 #include "scores/ScoreRules.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 // Monthly rows 1..10 with the given scores, named "r1".."r10".
@@ -16,7 +16,8 @@ HighScoreTable monthly(std::initializer_list<int32_t> scores) {
     HighScoreTable table;
     int i = 1;
     for (int32_t score : scores) {
-        table.row(i).monthName = "r" + std::to_string(i);
+        const std::string number = std::to_string(i);  // named: see HighScoreFile.cpp
+        table.row(i).monthName = "r" + number;
         table.row(i).monthScore = score;
         ++i;
     }
@@ -29,7 +30,8 @@ HighScoreTable players(std::initializer_list<int32_t> bests) {
     int i = 1;
     for (int32_t best : bests) {
         HighScoreEntry& row = table.row(i);
-        row.name = "p" + std::to_string(i);
+        const std::string number = std::to_string(i);  // named: see HighScoreFile.cpp
+        row.name = "p" + number;
         row.bestScore = best;
         row.savedRunningScore = 10 * i;
         row.savedLevel = 2;
@@ -150,4 +152,4 @@ TEST(RefillDecoyFlags, RedrawsTheSixteenDecoysAndKeepsTheCounter) {
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

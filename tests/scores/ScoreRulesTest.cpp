@@ -7,7 +7,7 @@
 #include "scores/NumberText.h"
 #include "scores/ScoreRules.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 struct PointsCase {
@@ -137,4 +137,4 @@ TEST(StoredCounter, WrapsAfterSixteenMatchesAndKeepsAgreeing) {
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

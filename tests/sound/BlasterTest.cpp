@@ -8,7 +8,7 @@
 
 #include "sound/Blaster.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 struct BlasterCase {
@@ -52,4 +52,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<BlasterCase>& param) { return param.param.label; });
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

@@ -12,7 +12,7 @@
 #include "sound/DroWriter.h"
 #include "support/TempDir.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 constexpr int64_t nsPerMs = 1'000'000;
@@ -108,4 +108,4 @@ TEST(DroWriterFailure, AnUnwritablePathIsAFatalError) {
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

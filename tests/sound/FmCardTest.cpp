@@ -9,6 +9,15 @@
 #include "sound/FmCard.h"
 
 namespace vorn {
+
+// Beside OplCore, for gtest to find it by the argument's namespace.
+void PrintTo(OplCore core, std::ostream* out) {
+    *out << (core == OplCore::nuked ? "nuked" : "mame");
+}
+
+}  // namespace vorn
+
+namespace vorn::test {
 namespace {
 
 constexpr int rateHz = OplChip::nativeRateHz;
@@ -52,14 +61,6 @@ class EachCore : public testing::TestWithParam<OplCore> {};
 std::string coreName(const testing::TestParamInfo<OplCore>& core) {
     return core.param == OplCore::nuked ? "nuked" : "mame";
 }
-
-}  // namespace
-
-void PrintTo(OplCore core, std::ostream* out) {
-    *out << (core == OplCore::nuked ? "nuked" : "mame");
-}
-
-namespace {
 
 INSTANTIATE_TEST_SUITE_P(Cores, EachCore, testing::Values(OplCore::nuked, OplCore::mame), coreName);
 
@@ -180,4 +181,4 @@ TEST(OplCoreNames, KnowsTheTwoCoresAndNothingElse) {
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

@@ -82,7 +82,7 @@ protected:
 
     // Runs `routine` alone on a game set up as for a match, after the board picture is shown.
     int runRoutine(const std::string& script, const std::function<void(Game&)>& routine) {
-        return run(script, Phase::End, [&](Game& game) {
+        return run(script, Phase::end, [&](Game& game) {
             game.settings.level = 2;
             game.settings.playerName = "Alice";
             game.board.clear();
@@ -95,7 +95,7 @@ protected:
     int runMatch(const std::string& script, int32_t level, const std::string& name = "Alice",
                  uint64_t randomSeed = 1) {
         return run(
-            script, Phase::MatchSetup,
+            script, Phase::matchSetup,
             [&](Game& game) {
                 game.settings.level = level;
                 game.settings.playerName = name;

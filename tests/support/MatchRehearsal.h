@@ -33,7 +33,7 @@ using MovePicker = std::function<BoardCell(const Game& game)>;
 struct RehearsedMatch {
     std::vector<BoardCell> humanMoves;
     std::vector<std::string> stones;  // "human X Y" and "computer X Y" in the order placed
-    MatchEnding ending = MatchEnding::None;
+    MatchEnding ending = MatchEnding::none;
     Board board;  // as the match left it
     int32_t computerStarts = 0;
 };
@@ -41,7 +41,7 @@ struct RehearsedMatch {
 // Plays from MatchSetup (or `first`) up to the end of the match with the game set up by
 // `prepare`, the computer drawing from `SequenceRandom(randomSeed)`.
 inline RehearsedMatch rehearseMatch(const std::function<void(Game&)>& prepare, uint64_t randomSeed,
-                                    const MovePicker& pickMove, Phase first = Phase::MatchSetup) {
+                                    const MovePicker& pickMove, Phase first = Phase::matchSetup) {
     // Time enough for the longest match; it saves nothing.
     HeadlessPlatform platform(gameOptions("wait 100000", std::filesystem::temp_directory_path()));
     RehearsedMatch rehearsed;
@@ -58,16 +58,16 @@ inline RehearsedMatch rehearseMatch(const std::function<void(Game&)>& prepare, u
         Phase phase = first;
         for (;;) {
             phase = runPhasesUntil(game, phase, [](Phase next) {
-                return next == Phase::HumanInput || next == Phase::MatchEnd;
+                return next == Phase::humanInput || next == Phase::matchEnd;
             });
-            if (phase != Phase::HumanInput) {
+            if (phase != Phase::humanInput) {
                 return 0;
             }
             const BoardCell cell = pickMove(game);
             EXPECT_EQ(game.board.at(cell.x, cell.y), CellEmpty) << cell.x << " " << cell.y;
             placeHumanStone(game, cell);
             rehearsed.humanMoves.push_back(cell);
-            phase = Phase::ComputerTurn;
+            phase = Phase::computerTurn;
         }
     });
     rehearsed.ending = game.progress.ending;
@@ -163,7 +163,7 @@ public:
             swapped, mine_, state_, level_, [this] { return random_(); }, theirs.x, theirs.y);
         mine_.computerWon = 0;
         mine_.turnNumber = 10;
-        if (result == ComputerMoveResult::StonePlaced &&
+        if (result == ComputerMoveResult::stonePlaced &&
             game.board.at(mine_.lastX, mine_.lastY) == CellEmpty) {
             return {mine_.lastX, mine_.lastY};
         }

@@ -73,14 +73,14 @@ public:
 
     // The program from `first` to its end. `prepare` sets the game up first (level, name,
     // board...); it runs on the platform, so it may draw and wait, and F4 there leads to Quit.
-    int runPhaseLoop(Phase first = Phase::Start, const std::function<void(Game&)>& prepare = {}) {
+    int runPhaseLoop(Phase first = Phase::start, const std::function<void(Game&)>& prepare = {}) {
         return run([&] {
             try {
                 if (prepare) {
                     prepare(*game_);
                 }
             } catch (const QuitRequest&) {
-                return vorn::runPhaseLoop(*game_, Phase::Quit);
+                return vorn::runPhaseLoop(*game_, Phase::quit);
             }
             return vorn::runPhaseLoop(*game_, first);
         });

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "platform/ImageFile.h"
-#include "platform/Platform.h"
+#include "platform/FatalError.h"
 #include "platform/system/SystemFiles.h"
 #include "scores/HighScoreCodec.h"
 #include "scores/HighScoreFile.h"
@@ -29,7 +29,7 @@
 #include "support/FatalMessage.h"
 #include "support/Files.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -291,10 +291,10 @@ int runChecks() {
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test
 
 int main(int argc, char** argv) {
-    using namespace vorn;
+    using namespace vorn::test;
     if (argc == 3) {
         const std::string mode = argv[1];
         const bool refused = !lockFailure(argv[2]).empty();

@@ -17,7 +17,7 @@
 #include "platform/Font.h"
 #include "platform/Screen.h"
 
-namespace vorn {
+namespace vorn::test {
 namespace {
 
 using art::Canvas;
@@ -251,4 +251,4 @@ TEST(ResultArtwork, MenuAndQuitSpotsAreMarkedInsideTheirRectangles) {
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn::test

@@ -18,8 +18,6 @@ namespace vorn {
 
 namespace {
 
-constexpr int32_t selectPortOffset = 8;
-constexpr int32_t dataPortOffset = 9;
 constexpr int32_t lastClearedRegister = 224;
 
 // "fm REG VALUE", made without the heap: a traced game writes thousands of registers a move.
@@ -44,8 +42,8 @@ void findFmBasePort(Game& game) {
     const std::optional<std::string> blaster = game.platform.environment("BLASTER");
     SoundState& sound = game.sound;
     sound.fmBasePort = fmBasePortFromBlaster(blaster);
-    sound.fmSelectPort = sound.fmBasePort + selectPortOffset;
-    sound.fmDataPort = sound.fmBasePort + dataPortOffset;
+    sound.fmSelectPort = sound.fmBasePort + fmSelectPortOffset;
+    sound.fmDataPort = sound.fmBasePort + fmDataPortOffset;
 }
 
 void installFmCard(Game& game, const SoundOptions& options) {

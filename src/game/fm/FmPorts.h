@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "sound/Blaster.h"
+
 namespace vorn {
 
 struct Game;
@@ -19,9 +21,9 @@ struct SoundOptions {
 };
 
 struct SoundState {
-    int32_t fmBasePort = 544;
-    int32_t fmSelectPort = 552;
-    int32_t fmDataPort = 553;
+    int32_t fmBasePort = defaultFmBasePort;
+    int32_t fmSelectPort = defaultFmBasePort + fmSelectPortOffset;
+    int32_t fmDataPort = defaultFmBasePort + fmDataPortOffset;
     bool tuneProgressBarDone = false;
     std::shared_ptr<FmCard> card;  // the emulated card listening on the FM ports
 };

@@ -28,20 +28,20 @@ Phase computerTurn(Game& game) {
         [&] { return game.platform.random().next(); }, game.progress.humanMoveX,
         game.progress.humanMoveY);
     switch (result) {
-        case ComputerMoveResult::StonePlaced:
+        case ComputerMoveResult::stonePlaced:
             traceStone(game, "computer", game.match.lastX, game.match.lastY);
             return finishComputerMove(game);
-        case ComputerMoveResult::HumanFiveEvaluation:
+        case ComputerMoveResult::humanFiveEvaluation:
             return finishComputerMove(game);
-        case ComputerMoveResult::HumanFiveScan:
-            return Phase::LostMessage;
-        case ComputerMoveResult::NoEmptyCell:
+        case ComputerMoveResult::humanFiveScan:
+            return Phase::lostMessage;
+        case ComputerMoveResult::noEmptyCell:
             // The human filled the last cell: no stone shows for this turn, and the next turn
             // start finds the board full.
             finishComputerMove(game);
-            return Phase::TurnStart;
+            return Phase::turnStart;
     }
-    return Phase::TurnStart;
+    return Phase::turnStart;
 }
 
 Phase finishComputerMove(Game& game) {
@@ -52,14 +52,14 @@ Phase finishComputerMove(Game& game) {
     if (match.computerWon) {
         match.humanWon = false;
         game.progress.winnerName = computerWinnerName;
-        noteEnding(game, MatchEnding::ComputerFive);
+        noteEnding(game, MatchEnding::computerFive);
     }
     if (match.humanWon) {
         match.computerWinFound = false;
         game.progress.winnerName = game.settings.playerName;
-        noteEnding(game, MatchEnding::HumanFiveEvaluation);
+        noteEnding(game, MatchEnding::humanFiveEvaluation);
     }
-    return match.computerWon || match.humanWon ? Phase::WinnerShown : Phase::MoveShown;
+    return match.computerWon || match.humanWon ? Phase::winnerShown : Phase::moveShown;
 }
 
 Phase showComputerMove(Game& game) {
@@ -70,7 +70,7 @@ Phase showComputerMove(Game& game) {
     if (soundIsOn(game)) {
         playMoveSound(game);
     }
-    return Phase::TurnStart;
+    return Phase::turnStart;
 }
 
 }  // namespace vorn

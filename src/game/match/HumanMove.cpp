@@ -37,7 +37,7 @@ void redrawComputersLastStone(Game& game) {
 BoardCell waitForLeftClick(Game& game) {
     while (true) {
         const MouseState mouse = game.platform.mouseRead();
-        if (mouse.buttons == 1) {
+        if (mouse.buttons == mouseButton::left) {
             return pixelToCell(mouse.x, mouse.y);
         }
     }
@@ -87,7 +87,7 @@ Phase readHumanMove(Game& game) {
     }
     game.platform.mouseHide();
     placeHumanStone(game, cell);
-    return Phase::ComputerTurn;
+    return Phase::computerTurn;
 }
 
 }  // namespace vorn

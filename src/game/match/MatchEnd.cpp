@@ -27,7 +27,7 @@ Phase showWinner(Game& game) {
     Screen& screen = game.platform.screen();
     drawBox(screen, 24, 20, 285, 60);
     screen.printAt(3, 6, "winner is: " + game.progress.winnerName.substr(0, winnerNameShown));
-    return Phase::MatchEnd;
+    return Phase::matchEnd;
 }
 
 // The full scan found the human's five, which the evaluation had missed.
@@ -37,8 +37,8 @@ Phase showLostMessage(Game& game) {
     screen.printAt(3, 5, "well, not one of my best days...");
     game.match.humanWon = true;
     game.match.computerWinFound = false;
-    noteEnding(game, MatchEnding::HumanFiveScan);
-    return Phase::MatchEnd;
+    noteEnding(game, MatchEnding::humanFiveScan);
+    return Phase::matchEnd;
 }
 
 // A full board is scored as a win for the human. Written straight over the board, no box.
@@ -46,8 +46,8 @@ Phase announceDraw(Game& game) {
     game.platform.screen().printAt(3, 3, "I never thought this would happen...");
     game.match.computerWinFound = false;
     game.match.humanWon = true;
-    noteEnding(game, MatchEnding::Draw);
-    return Phase::MatchEnd;
+    noteEnding(game, MatchEnding::draw);
+    return Phase::matchEnd;
 }
 
 Phase endMatch(Game& game) {
@@ -57,7 +57,7 @@ Phase endMatch(Game& game) {
     if (game.match.computerWon) {
         blinkWinningLine(game);
     }
-    return Phase::Scoring;
+    return Phase::scoring;
 }
 
 }  // namespace vorn

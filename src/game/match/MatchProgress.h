@@ -23,7 +23,7 @@ struct MatchProgress {
     // four only when no five could be found around it, and then only that stone blinks.
     std::array<BoardCell, 4> blinkList{};
     int32_t blinkLength = 0;
-    MatchEnding ending = MatchEnding::None;
+    MatchEnding ending = MatchEnding::none;
 };
 
 }  // namespace vorn

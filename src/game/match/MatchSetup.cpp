@@ -9,9 +9,6 @@ namespace vorn {
 
 namespace {
 
-// The computer's opening stone at levels 3 and 4, in the middle of the board.
-constexpr BoardCell openingStone{16, 11};
-
 // The 385th turn can only begin once all 768 cells are taken (384 stones each).
 constexpr int32_t lastTurnOfFullBoard = Board::columns * Board::rows / 2;
 
@@ -31,9 +28,9 @@ Phase startMatch(Game& game) {
     match.searchMaxY = 0;
     match.computerWinFound = false;
     match.humanWon = false;
-    game.progress.ending = MatchEnding::None;
+    game.progress.ending = MatchEnding::none;
     game.board.clear();
-    return Phase::BoardScreen;
+    return Phase::boardScreen;
 }
 
 Phase openMatch(Game& game) {
@@ -43,7 +40,7 @@ Phase openMatch(Game& game) {
     match.fourBonusHold = 0;
     // At levels 3 and 4 the computer opens every other match. Its stone is drawn by the
     // first human turn, and it does not widen the search window.
-    if (game.settings.level > 2 && !match.computerStarts) {
+    if (game.settings.level > lowestLevel && !match.computerStarts) {
         match.computerStarts = true;
         match.lastX = openingStone.x;
         match.lastY = openingStone.y;
@@ -53,14 +50,14 @@ Phase openMatch(Game& game) {
     } else {
         match.computerStarts = false;
     }
-    return Phase::TurnStart;
+    return Phase::turnStart;
 }
 
 Phase startTurn(Game& game) {
     game.opponent.startTurn();
     game.match.computerWon = false;
     ++game.match.turnNumber;
-    return game.match.turnNumber > lastTurnOfFullBoard ? Phase::Draw : Phase::HumanInput;
+    return game.match.turnNumber > lastTurnOfFullBoard ? Phase::draw : Phase::humanInput;
 }
 
 }  // namespace vorn

@@ -85,7 +85,7 @@ void findWinningLine(Game& game) {
         game.opponent.forgetPendingFullScan();
         std::optional<BoardCell> end;
         if (const FiveScanResult five = findComputerFiveInWindow(game.board, match);
-            five.kind == FiveScanResult::Kind::ComputerFive) {
+            five.kind == FiveScanResult::Kind::computerFive) {
             end = BoardCell{five.x, five.y};
         } else {
             end = findFiveEndThrough(game.board, match.lastX, match.lastY);

@@ -10,6 +10,7 @@
 #include "game/fm/FmPorts.h"
 #include "game/fm/TunePlayer.h"
 #include "game/results/Rankings.h"
+#include "menu/MenuRules.h"
 #include "pictures/Picture.h"
 #include "platform/Wait.h"
 #include "scores/NumberText.h"
@@ -34,21 +35,23 @@ void drawMonthlyRow(Game& game, int i) {
     const HighScoreEntry& row = game.table.row(i);
     const int textRow = tableTextRow(i);
     screen.printAt(textRow, rowNumberColumn(i), printedNumber(i));
-    screen.printAt(textRow, 37, ".");
+    screen.printAt(textRow, monthlyDotColumn, ".");
     if (i == game.score.highlightRow) {
         screen.setTextColour(highlightColour);
     }
     if (!row.monthName.empty()) {
-        screen.printAt(textRow, 15, std::string_view(row.monthName).substr(0, 12));
+        screen.printAt(textRow, monthlyNameColumn,
+                       std::string_view(row.monthName).substr(0, monthlyNameWidth));
     }
-    screen.printAt(textRow, rightAlignedColumn(row.monthScore, 33), printedNumber(row.monthScore));
+    screen.printAt(textRow, rightAlignedColumn(row.monthScore, monthlyScoreEndColumn),
+                   printedNumber(row.monthScore));
     screen.setTextColour(normalColour);
 }
 
 void drawResultLine(Game& game) {
     Screen& screen = game.platform.screen();
     const std::string& name = game.settings.playerName;
-    screen.setTextPosition(22, resultLineColumn(name.size()));
+    screen.setTextPosition(resultLineTextRow, resultLineColumn(name.size()));
     screen.setTextColour(highlightColour);
     screen.printText(name, false);
     screen.setTextColour(normalColour);
@@ -65,9 +68,10 @@ void drawPlayerRow(Game& game, int i) {
     if (i == game.score.highlightRow) {
         screen.setTextColour(highlightColour);
     }
-    screen.printAt(textRow, 39, std::string_view(row.name).substr(0, 20));
+    screen.printAt(textRow, playerNameColumn,
+                   std::string_view(row.name).substr(0, playerNameWidth));
     // The column comes from the score as stored, before a best below 10 becomes 0.
-    const int column = rightAlignedColumn(row.bestScore, 62);
+    const int column = rightAlignedColumn(row.bestScore, playerScoreEndColumn);
     if (row.bestScore < 10) {
         row.bestScore = 0;
     }
@@ -88,11 +92,11 @@ Phase showResultScreen(Game& game) {
     game.platform.mouseHide();
     saveHighScoreTable(game);
     showPicture(game.platform, Picture::resultPicture);
-    return Phase::ResultTable;
+    return Phase::resultTable;
 }
 
 Phase showResultTables(Game& game) {
-    for (int i = 1; i <= 10; ++i) {
+    for (int i = HighScoreTable::firstRow; i <= HighScoreTable::lastRow; ++i) {
         drawMonthlyRow(game, i);
     }
     drawResultLine(game);
@@ -100,11 +104,11 @@ Phase showResultTables(Game& game) {
         rankPlayer(game);
     }
     saveHighScoreTable(game);
-    for (int i = 1; i <= 10; ++i) {
+    for (int i = HighScoreTable::firstRow; i <= HighScoreTable::lastRow; ++i) {
         drawPlayerRow(game, i);
     }
     playTuneIfSoundOn(game, TuneId::tableShownTune);
-    return Phase::NextChoice;
+    return Phase::nextChoice;
 }
 
 Phase waitForNextChoice(Game& game) {
@@ -117,21 +121,21 @@ Phase waitForNextChoice(Game& game) {
     const MouseState mouse = waitForClickOrKey(platform);
     const ResultSpot spot = resultSpotAt(mouse);
     if (spot == ResultSpot::quit) {
-        return Phase::Quit;
+        return Phase::quit;
     }
     playTuneIfSoundOn(game, TuneId::tableLeftTune);
     platform.mouseHide();
     if (spot == ResultSpot::menu) {
-        return Phase::Title;
+        return Phase::title;
     }
-    if (game.settings.playerName.size() < 3) {
-        return Phase::Title;
+    if (game.settings.playerName.size() < shortestName) {
+        return Phase::title;
     }
     game.score.tableViewOnly = false;
     if (!game.match.humanWon) {
         game.score.runningScore = 0;
     }
-    return Phase::MatchSetup;
+    return Phase::matchSetup;
 }
 
 }  // namespace vorn

@@ -64,7 +64,7 @@ Phase scoreMatch(Game& game) {
                         std::to_string(score.finalScore));
 
     rankMonthly(game);
-    return Phase::ResultScreen;
+    return Phase::resultScreen;
 }
 
 }  // namespace vorn

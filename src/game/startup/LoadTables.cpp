@@ -14,7 +14,7 @@ namespace {
 // Running scores and check flags live for one run only; the flags restart together with
 // the match counter, which is 0 at every start.
 void clearPerRunFields(HighScoreTable& table) {
-    for (int i = 1; i <= 10; ++i) {
+    for (int i = HighScoreTable::firstRow; i <= HighScoreTable::lastRow; ++i) {
         HighScoreEntry& row = table.row(i);
         row.savedRunningScore = 0;
         row.firstCheckFlag = 0;
@@ -27,7 +27,7 @@ void clearPerRunFields(HighScoreTable& table) {
 void setUpFirstRun(Game& game) {
     HighScoreTable& table = game.table;
     game.settings.playerName = table.row(1).name;
-    table.row(1).savedLevel = 2;
+    table.row(1).savedLevel = lowestLevel;
     table.soundSetting = soundSettingOn;
 }
 
@@ -38,7 +38,7 @@ void resetMonthlyRankingIfNewMonth(Game& game) {
     if (table.storedMonth == game.currentMonth) {
         return;
     }
-    for (int i = 1; i <= 10; ++i) {
+    for (int i = HighScoreTable::firstRow; i <= HighScoreTable::lastRow; ++i) {
         table.row(i).monthName.clear();
         table.row(i).monthScore = 0;
     }
@@ -59,7 +59,7 @@ Phase loadAndResetTables(Game& game) {
     }
     resetMonthlyRankingIfNewMonth(game);
     saveHighScoreTable(game);
-    return Phase::Title;
+    return Phase::title;
 }
 
 }  // namespace vorn

@@ -25,13 +25,13 @@ Phase startProgram(Game& game) {
     game.opponent.forgetPendingFullScan();
     game.score.runningScore = 0;
     game.menu.playerRow = 1;
-    game.settings.level = 2;
+    game.settings.level = lowestLevel;
     clearFmRegisters(game);
     game.currentMonth = platform.date().substr(0, 2);
     // A damaged picture stops the game here, before the score file is first written, not
     // after a whole match when its picture is first shown.
     checkPictureStrips(platform);
-    return Phase::LoadTables;
+    return Phase::loadTables;
 }
 
 Phase quitProgram(Game& game) {
@@ -42,7 +42,7 @@ Phase quitProgram(Game& game) {
     game.platform.screen().setTextColour(textColourAtStart);
     // Every file is closed as soon as its load or save ends, so none is open here.
     game.exitCode = 0;
-    return Phase::End;
+    return Phase::end;
 }
 
 }  // namespace vorn

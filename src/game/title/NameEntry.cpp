@@ -11,7 +11,6 @@ namespace vorn {
 namespace {
 
 constexpr uint8_t firstPrintableKey = 32;
-constexpr std::size_t shortestName = 3;
 constexpr int refusalColumn = 31;
 
 void blankNameRow(Game& game, bool lineBreak) {
@@ -80,7 +79,7 @@ MenuNext addTypedCharacter(Game& game, uint8_t code) {
     game.platform.screen().printText(menu.typedName, false);
     // A newly begun name starts at level 2 unless a stored row holds it.
     if (menu.entryCount == 1) {
-        menu.chosenLevel = 2;
+        menu.chosenLevel = lowestLevel;
     }
     lookupPlayer(game);
     countEntry(menu);

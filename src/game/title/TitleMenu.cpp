@@ -97,7 +97,7 @@ void toggleSound(Game& game) {
         mouse.buttons = 0;
         programInstruments(game);
     }
-    if (mouse.buttons == 1) {
+    if (mouse.buttons == mouseButton::left) {
         game.table.soundSetting = soundSettingOff;
         mouse.buttons = 0;
     }
@@ -194,14 +194,14 @@ MenuNext runMenuLoop(Game& game) {
 Phase phaseAfter(Game& game, MenuNext next) {
     switch (next) {
         case MenuNext::startMatch:
-            return Phase::MatchSetup;
+            return Phase::matchSetup;
         case MenuNext::showTable:
-            return Phase::ResultScreen;
+            return Phase::resultScreen;
         case MenuNext::quit:
             game.exitCode = 0;
-            return Phase::End;
+            return Phase::end;
         default:
-            return Phase::End;  // the loop returns only the three ways out
+            return Phase::end;  // the loop returns only the three ways out
     }
 }
 

@@ -3,8 +3,10 @@
 #include "platform/headless/Script.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -74,13 +76,13 @@ void expectWords(const Line& line, std::size_t least, std::size_t most, const ch
 
 int buttonBitOf(const Line& line) {
     if (line.words.empty() || line.words[0] == "left") {
-        return 1;
+        return mouseButton::left;
     }
     if (line.words[0] == "right") {
-        return 2;
+        return mouseButton::right;
     }
     if (line.words[0] == "middle") {
-        return 4;
+        return mouseButton::middle;
     }
     fail(line, "unknown button '" + line.words[0] + "' (left, right or middle)");
 }
@@ -189,8 +191,69 @@ void parseStartSetting(const Line& line, Script& script) {
     script.startTimeOfDaySeconds = *seconds;
 }
 
-void parseUntil(const Line& line, const std::vector<std::string>& knownPhases, Script& script) {
-    expectWords(line, 1, 2, "until PHASE [SECONDS]");
+// What a command's parser writes to, and what `until` checks its phase against.
+struct Parsing {
+    const std::vector<std::string>& knownPhases;
+    Script& script;
+};
+
+void parseWait(const Line& line, Parsing& parsing) {
+    ScriptStep s = step(line, ScriptStep::Kind::wait);
+    s.seconds = parseSeconds(line, line.words[0]);
+    parsing.script.steps.push_back(s);
+}
+
+void parseMove(const Line& line, Parsing& parsing) {
+    ScriptStep s = step(line, ScriptStep::Kind::move);
+    s.x = parseCoordinate(line, line.words[0], Screen::width);
+    s.y = parseCoordinate(line, line.words[1], Screen::height);
+    parsing.script.steps.push_back(s);
+}
+
+// A move, then the left button pressed and held briefly, as a hand clicks.
+void parseClick(const Line& line, Parsing& parsing) {
+    parseMove(line, parsing);
+    std::vector<ScriptStep>& steps = parsing.script.steps;
+    steps.push_back(step(line, ScriptStep::Kind::down));
+    ScriptStep hold = step(line, ScriptStep::Kind::wait);
+    hold.seconds = clickHoldSeconds;
+    steps.push_back(hold);
+    steps.push_back(step(line, ScriptStep::Kind::up));
+}
+
+void parseButton(const Line& line, Parsing& parsing) {
+    ScriptStep s =
+        step(line, line.command == "down" ? ScriptStep::Kind::down : ScriptStep::Kind::up);
+    s.buttonBit = buttonBitOf(line);
+    parsing.script.steps.push_back(s);
+}
+
+void parseKey(const Line& line, Parsing& parsing) {
+    ScriptStep s = step(line, ScriptStep::Kind::key);
+    s.key = keyNamed(line, line.words[0]);
+    parsing.script.steps.push_back(s);
+}
+
+// The whole rest of the line, blanks inside it included, one key per character.
+void parseType(const Line& line, Parsing& parsing) {
+    const std::string bytes = utf8ToCp437(line.rest);
+    if (bytes.empty()) {
+        fail(line, "expected: type TEXT");
+    }
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (i > 0) {
+            ScriptStep gap = step(line, ScriptStep::Kind::wait);
+            gap.seconds = typingGapSeconds;
+            parsing.script.steps.push_back(gap);
+        }
+        ScriptStep s = step(line, ScriptStep::Kind::key);
+        s.key = Key{static_cast<uint8_t>(bytes[i]), 0};
+        parsing.script.steps.push_back(s);
+    }
+}
+
+void parseUntil(const Line& line, Parsing& parsing) {
+    const std::vector<std::string>& knownPhases = parsing.knownPhases;
     ScriptStep s = step(line, ScriptStep::Kind::until);
     s.text = line.words[0];
     if (!knownPhases.empty() &&
@@ -202,71 +265,56 @@ void parseUntil(const Line& line, const std::vector<std::string>& knownPhases, S
         fail(line, "unknown phase '" + s.text + "' (one of " + choices + ")");
     }
     s.seconds = line.words.size() > 1 ? parseSeconds(line, line.words[1]) : defaultUntilSeconds;
-    script.steps.push_back(s);
+    parsing.script.steps.push_back(s);
 }
 
-void parseCommand(const Line& line, const std::vector<std::string>& knownPhases, Script& script) {
-    using Kind = ScriptStep::Kind;
-    const std::string& c = line.command;
-    if (c == "wait") {
-        expectWords(line, 1, 1, "wait SECONDS");
-        ScriptStep s = step(line, Kind::wait);
-        s.seconds = parseSeconds(line, line.words[0]);
-        script.steps.push_back(s);
-    } else if (c == "move" || c == "click") {
-        expectWords(line, 2, 2, c == "move" ? "move X Y" : "click X Y");
-        ScriptStep s = step(line, Kind::move);
-        s.x = parseCoordinate(line, line.words[0], Screen::width);
-        s.y = parseCoordinate(line, line.words[1], Screen::height);
-        script.steps.push_back(s);
-        if (c == "click") {
-            script.steps.push_back(step(line, Kind::down));
-            ScriptStep hold = step(line, Kind::wait);
-            hold.seconds = clickHoldSeconds;
-            script.steps.push_back(hold);
-            script.steps.push_back(step(line, Kind::up));
-        }
-    } else if (c == "down" || c == "up") {
-        expectWords(line, 0, 1, "down|up [left|right|middle]");
-        ScriptStep s = step(line, c == "down" ? Kind::down : Kind::up);
-        s.buttonBit = buttonBitOf(line);
-        script.steps.push_back(s);
-    } else if (c == "key") {
-        expectWords(line, 1, 1, "key NAME");
-        ScriptStep s = step(line, Kind::key);
-        s.key = keyNamed(line, line.words[0]);
-        script.steps.push_back(s);
-    } else if (c == "type") {
-        const std::string bytes = utf8ToCp437(line.rest);
-        if (bytes.empty()) {
-            fail(line, "expected: type TEXT");
-        }
-        for (std::size_t i = 0; i < bytes.size(); ++i) {
-            if (i > 0) {
-                ScriptStep gap = step(line, Kind::wait);
-                gap.seconds = typingGapSeconds;
-                script.steps.push_back(gap);
-            }
-            ScriptStep s = step(line, Kind::key);
-            s.key = Key{static_cast<uint8_t>(bytes[i]), 0};
-            script.steps.push_back(s);
-        }
-    } else if (c == "until") {
-        parseUntil(line, knownPhases, script);
-    } else if (c == "shot" || c == "wav") {
-        expectWords(line, 1, 1, c == "shot" ? "shot FILE.png" : "wav FILE.wav");
-        ScriptStep s = step(line, c == "shot" ? Kind::shot : Kind::wav);
-        s.text = line.words[0];
-        script.steps.push_back(s);
-    } else {
-        fail(line, "unknown command '" + c + "'");
+void parseFileStep(const Line& line, Parsing& parsing) {
+    ScriptStep s =
+        step(line, line.command == "shot" ? ScriptStep::Kind::shot : ScriptStep::Kind::wav);
+    s.text = line.words[0];
+    parsing.script.steps.push_back(s);
+}
+
+// The commands after the start settings: the words each takes, checked before its parser
+// runs, and the usage the message of a wrong count quotes.
+struct Command {
+    std::string_view name;
+    std::size_t leastWords;
+    std::size_t mostWords;
+    const char* usage;
+    void (*parse)(const Line&, Parsing&);
+};
+
+constexpr std::size_t anyCount = std::numeric_limits<std::size_t>::max();
+
+constexpr std::array commands = {
+    Command{"wait", 1, 1, "wait SECONDS", parseWait},
+    Command{"move", 2, 2, "move X Y", parseMove},
+    Command{"click", 2, 2, "click X Y", parseClick},
+    Command{"down", 0, 1, "down|up [left|right|middle]", parseButton},
+    Command{"up", 0, 1, "down|up [left|right|middle]", parseButton},
+    Command{"key", 1, 1, "key NAME", parseKey},
+    Command{"type", 0, anyCount, "type TEXT", parseType},
+    Command{"until", 1, 2, "until PHASE [SECONDS]", parseUntil},
+    Command{"shot", 1, 1, "shot FILE.png", parseFileStep},
+    Command{"wav", 1, 1, "wav FILE.wav", parseFileStep},
+};
+
+void parseCommand(const Line& line, Parsing& parsing) {
+    const auto command = std::find_if(commands.begin(), commands.end(),
+                                      [&](const Command& c) { return c.name == line.command; });
+    if (command == commands.end()) {
+        fail(line, "unknown command '" + line.command + "'");
     }
+    expectWords(line, command->leastWords, command->mostWords, command->usage);
+    command->parse(line, parsing);
 }
 
 }  // namespace
 
 Script parseScript(std::string_view text, const std::vector<std::string>& knownPhases) {
     Script script;
+    Parsing parsing{knownPhases, script};
     std::istringstream in{std::string(text)};
     std::string raw;
     Line line;
@@ -292,7 +340,7 @@ Script parseScript(std::string_view text, const std::vector<std::string>& knownP
             }
             parseStartSetting(line, script);
         } else {
-            parseCommand(line, knownPhases, script);
+            parseCommand(line, parsing);
         }
     }
     return script;

@@ -26,7 +26,7 @@ struct ScriptStep {
     double seconds = 0.0;  // wait: how long; until: the time limit
     int x = 0;
     int y = 0;
-    int buttonBit = 1;
+    int buttonBit = mouseButton::left;
     Key key;
     std::string text;  // until: the phase; shot, wav: the file
 };

@@ -80,11 +80,11 @@ std::optional<Key> keyFor(SDL_Keycode sym) {
 int buttonBitFor(uint8_t sdlButton) {
     switch (sdlButton) {
         case SDL_BUTTON_LEFT:
-            return 1;
+            return mouseButton::left;
         case SDL_BUTTON_RIGHT:
-            return 2;
+            return mouseButton::right;
         case SDL_BUTTON_MIDDLE:
-            return 4;
+            return mouseButton::middle;
         default:
             return 0;
     }

@@ -9,20 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/DesktopPlatform.h"
 #include "platform/Platform.h"
 
 namespace vorn {
 
-struct SdlOptions {
-    int scale = 0;  // window pixels per screen pixel; 0 picks the largest that fits the desktop
-    bool fullscreen = false;
-    bool sound = true;  // false: never open an audio device
-};
-
-// Shows `message` in a desktop message box titled "vorn", for a player who started the game
-// from the desktop and has no terminal that shows stderr. Blocks until the box is closed;
-// returns false when no box could be shown (no display).
-bool showErrorBox(const std::string& message);
+// The window's options are the ones every desktop window takes.
+using SdlOptions = DesktopOptions;
 
 class SdlPlatform : public Platform {
 public:

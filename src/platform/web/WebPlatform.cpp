@@ -159,8 +159,10 @@ int64_t WebPlatform::pageNowNs() {
 void WebPlatform::pumpBackend(std::optional<IdleLoop> idle) {
     takeEvents();
     const int64_t nowNs = pageNowNs();
-    if (idle) {
-        yieldToBrowser(std::max<int64_t>(idle->nextTickNs - monotonicNs(), 0));
+    if (idle && idle->untilInput) {
+        yieldToBrowser(std::nullopt);
+    } else if (idle) {
+        yieldToBrowser(std::max<int64_t>(wakeTimeNs(*idle) - monotonicNs(), 0));
     } else if (nowNs - lastYieldNs_ >= longestBusyNs) {
         yieldToBrowser(0);
     } else {
@@ -169,13 +171,20 @@ void WebPlatform::pumpBackend(std::optional<IdleLoop> idle) {
     takeEvents();
 }
 
+// The moment an idle loop that reads the clock can next see something new.
+int64_t WebPlatform::wakeTimeNs(const IdleLoop& loop) {
+    return loop.nextTickNs;
+}
+
 // The browser draws, delivers input and plays audio only while the game is suspended here;
-// an event ends the wait early.
-void WebPlatform::yieldToBrowser(int64_t forNs) {
+// an event ends the wait early, and without `forNs` only an event ends it: the page sets no
+// timer at all.
+void WebPlatform::yieldToBrowser(std::optional<int64_t> forNs) {
     drawIfChanged();
+    constexpr double untilAnEvent = -1.0;
     // Browser timers may fire a little early; a wake before the tick would only sleep again.
-    const int64_t wholeMs = forNs > 0 ? (forNs + timerSlackNs + 999'999) / 1'000'000 : 0;
-    vornJsWait(static_cast<double>(wholeMs));
+    const int64_t wholeMs = forNs && *forNs > 0 ? (*forNs + timerSlackNs + 999'999) / 1'000'000 : 0;
+    vornJsWait(forNs ? static_cast<double>(wholeMs) : untilAnEvent);
     lastYieldNs_ = pageNowNs();
 }
 

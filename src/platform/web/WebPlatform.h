@@ -3,8 +3,9 @@
 //
 // The game's loops block, as on the desktop; the page built with Asyncify turns each poll
 // that would sleep into a return to the browser, which then draws the canvas, delivers
-// input and plays audio until the next tick or the next event. Busy stretches without such
-// a poll still give the browser a turn every frame, so the tab never freezes. The page's
+// input and plays audio until the next tick or the next event (only the next event, with no
+// timer, for a loop that reads no clock). Busy stretches without such a poll still give the
+// browser a turn every frame, so the tab never freezes. The page's
 // script (vorn-page.js) owns the canvas, the event queue and the audio graph; this class
 // reaches it through a handful of calls.
 #pragma once
@@ -58,7 +59,8 @@ private:
     void takeEvents();
     void handleKey(const std::string& name, bool repeat);
     void downloadScreenshot();
-    void yieldToBrowser(int64_t forNs);
+    static int64_t wakeTimeNs(const IdleLoop& loop);
+    void yieldToBrowser(std::optional<int64_t> forNs);
     static int64_t pageNowNs();
     void drawIfChanged();
     void renderSource(int16_t* out, std::size_t count);

@@ -1,8 +1,8 @@
 # The page: the game with the browser backend, and the static files around it.
 # SPDX-License-Identifier: GPL-2.0-or-later
 set(web_dir ${CMAKE_SOURCE_DIR}/src/platform/web)
-add_executable(vorn-page ${web_dir}/WebPlatform.cpp ${CMAKE_SOURCE_DIR}/src/app/web/WebMain.cpp)
-target_link_libraries(vorn-page PRIVATE vorn_web_common)
+add_executable(vorn-page ${CMAKE_SOURCE_DIR}/src/app/web/WebMain.cpp)
+target_link_libraries(vorn-page PRIVATE vorn_game vorn_web)
 set_target_properties(vorn-page PROPERTIES OUTPUT_NAME vorn
                       RUNTIME_OUTPUT_DIRECTORY ${VORN_WEB_PAGE_DIR})
 # Asyncify lets the game's blocking loops give the browser its turn at every idle poll

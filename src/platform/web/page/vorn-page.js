@@ -15,8 +15,10 @@
   let events = [];
   let wakeUp = null;
   const status = { lock: null, storage: null, runtime: false };  // lock: 'free' or 'taken'
-  // Figures for the tests and the bench: when the run started (vorn-audio.js adds its own).
+  // Figures for the tests and the bench: when the compiled game was ready and the run
+  // started (vorn-audio.js adds its own).
   const figures = Module.vornFigures;
+  figures.runtimeReadyMs = null;
   figures.playStartMs = null;
   Module.vornPhases = [];
 
@@ -71,6 +73,32 @@
     wakeGame();
   }
 
+  // A turn of the browser with no time added: a message the page posts to itself comes
+  // after what is pending (input, drawing), while a chain of zero timers is held to 4 ms a
+  // link.
+  const turns = new MessageChannel();
+  const turnsDue = [];
+  turns.port1.onmessage = () => turnsDue.shift()();
+  function nextTurn(callback) {
+    turnsDue.push(callback);
+    turns.port2.postMessage(null);
+  }
+
+  // How often the browser resumed the game and how long it ran each time, for the bench.
+  figures.gameResumes = 0;
+  figures.gameRunMs = 0;
+  let resumedAtMs = null;
+  function noteGameResumed() {
+    ++figures.gameResumes;
+    resumedAtMs = performance.now();
+  }
+  function noteGameSuspended() {
+    if (resumedAtMs !== null) {
+      figures.gameRunMs += performance.now() - resumedAtMs;
+      resumedAtMs = null;
+    }
+  }
+
   function wakeGame() {
     if (wakeUp) {
       const wake = wakeUp;
@@ -101,20 +129,27 @@
     present: screen.present,
     takeEvent: () => events.shift(),
     wakeGame,
-    // Resolves after `ms`, or at once when an event arrives; while the page is hidden and
-    // the game's clock held, only when it shows again (vorn-clock.js).
+    // Resolves after `ms` (with a negative `ms`, never: only an event ends the wait), or at
+    // once when an event arrives; while the page is hidden and the game's clock held, only
+    // when it shows again (vorn-clock.js).
     wait: (ms) => new Promise((resolve) => {
-      if (events.length > 0) {
-        setTimeout(resolve, 0);
+      const resume = () => {
+        noteGameResumed();
+        resolve();
+      };
+      noteGameSuspended();
+      const held = Module.vornClock.held();
+      if (events.length > 0 || (ms === 0 && !held)) {
+        nextTurn(resume);
         return;
       }
-      const timer = Module.vornClock.held() ? null : setTimeout(() => {
+      const timer = ms < 0 || held ? null : setTimeout(() => {
         wakeUp = null;
-        resolve();
+        resume();
       }, ms);
       wakeUp = () => {
         clearTimeout(timer);
-        resolve();
+        resume();
       };
     }),
     // Every phase entered, for tests and figures that wait for one.
@@ -157,6 +192,7 @@
     });
   });
   Module.onRuntimeInitialized = () => {
+    figures.runtimeReadyMs = performance.now();
     status.runtime = true;
     offerStart();
   };
@@ -225,7 +261,9 @@
     running = true;
     figures.playStartMs = performance.now();
     Module.vornStorage.clearFault();
+    noteGameResumed();
     const exitStatus = await ccall('vorn_play', 'number', [], [], { async: true });
+    noteGameSuspended();
     running = false;
     Module.vornTabs.release();
     keyboard.blur();

@@ -2,17 +2,15 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 //
 // Under node the running program is node itself; the runner's own file is the script node
-// was given, which emscripten passes on as argv[0]. This header stands in for the native
-// one (it comes first on the runner's include path), so that the runner finds the pictures
-// beside its .js file as the native program finds them beside itself.
-#pragma once
+// was given, which emscripten passes on as argv[0]. So the runner finds the pictures beside
+// its .js file as the native program finds them beside itself.
+#include "platform/ProgramFolder.h"
 
-#include <filesystem>
 #include <system_error>
 
 namespace vorn {
 
-inline std::filesystem::path programFolder(const char* argv0) {
+std::filesystem::path programFolder(const char* argv0) {
     std::error_code error;
     return std::filesystem::absolute(argv0, error).parent_path();
 }

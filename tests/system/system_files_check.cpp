@@ -20,8 +20,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ImageFile.h"
 #include "platform/FatalError.h"
+#include "platform/ImageFile.h"
 #include "platform/system/SystemFiles.h"
 #include "scores/HighScoreCodec.h"
 #include "scores/HighScoreFile.h"

@@ -45,7 +45,7 @@ int playOnce() {
         ~Forget() { runningPlatform = nullptr; }
     } forget;
     // A tap on the name field opens a touch device's keyboard.
-    platform.setTextField(std::string(phaseName(Phase::Menu)), [](int x, int y) {
+    platform.setTextField(std::string(phaseName(Phase::menu)), [](int x, int y) {
         return clickedField(MouseState{1, x, y}) == MenuField::name;
     });
     Game game(platform);

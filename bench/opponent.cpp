@@ -4,12 +4,14 @@
 //
 // Run: build/<dir>/bench/bench_opponent. Each case reports the median of ten repetitions;
 // "lookAheadEntries" says how many short-listed cells the look-ahead examined (0: the best
-// cell was taken directly). The late game at level 4 is the slowest move the game makes: a
-// quiet board, so the look-ahead re-ranks all 30 cells with both passes over 768 cells.
+// cell was taken directly), "stones" how many stones the board holds. The late game at
+// level 4 is the slowest move the game makes: a quiet board, so the look-ahead re-ranks all
+// 30 cells with both passes over 768 cells.
 #include "opponent/Opponent.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -142,6 +144,15 @@ MoveInput inputFor(const FixedPosition& position) {
     return input;
 }
 
+int stoneCount(const FixedPosition& position) {
+    int stones = 0;
+    for (const std::string_view row : position.rows) {
+        stones += static_cast<int>(
+            std::count_if(row.begin(), row.end(), [](char c) { return c != '0'; }));
+    }
+    return stones;
+}
+
 // The number of short-listed cells the look-ahead examined in this move.
 int lookAheadEntries(const MoveInput& before, const FixedPosition& position, int32_t level,
                      const std::function<double()>& random) {
@@ -168,6 +179,7 @@ void computerMove(benchmark::State& state, const FixedPosition& position, int32_
         benchmark::DoNotOptimize(move.board);
     }
     state.counters["lookAheadEntries"] = lookAheadEntries(input, position, level, random);
+    state.counters["stones"] = stoneCount(position);
 }
 
 void registerMove(const std::string& kind, const FixedPosition& position, int32_t level,

@@ -3,12 +3,15 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 //
 // usage: bench_soak [--matches N] [--threads T] [--seed S] [--data-dir DIR] [--keep DIR]
+//                   [--busy-polling]
 //   N matches in all (default 10000), spread over T threads (default 3), each thread with a
 //   save folder of its own that lives through all its runs, so the rankings fill and churn.
 //   With --keep, thread t's folder is DIR/t and stays afterwards, with the last vorn.hsc.
-// Prints the matches played, the runs, the faults found (a fault makes the exit status 1)
-// and the time taken.
+//   With --busy-polling, no poll idles: the cost that the idle rule saves.
+// Prints the matches played, the runs, the faults found (a fault makes the exit status 1),
+// the time taken and the CPU time per match.
 #include <linux/magic.h>
+#include <sys/resource.h>
 #include <sys/statfs.h>
 #include <unistd.h>
 
@@ -38,6 +41,7 @@ struct Options {
     uint64_t seed = 1;
     std::filesystem::path dataDir;
     std::filesystem::path keepDir;  // empty: temporary save folders
+    bool busyPolling = false;       // every poll runs, as on a machine that never idles
 };
 
 struct Totals {
@@ -115,6 +119,7 @@ void playOneRun(const Options& options, const std::filesystem::path& saveDir, in
     headless.files.dataDirOverride = options.dataDir;
     headless.files.saveDir = saveDir;
     SoakPlatform platform(std::move(headless), plan, rng());
+    platform.setBusyPolling(options.busyPolling);
     Game game(platform);
     platform.attach(game);
     const int status = platform.run([&] {
@@ -183,6 +188,16 @@ void soakThread(const Options& options, int thread, Totals& totals) {
     }
 }
 
+// User and system time of every thread of the process so far.
+double processCpuSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 std::filesystem::path defaultDataDir() {
     std::error_code error;
     const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -193,6 +208,10 @@ bool parseOptions(int argc, char** argv, Options& options) {
     options.dataDir = defaultDataDir();
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
+        if (name == "--busy-polling") {
+            options.busyPolling = true;
+            continue;
+        }
         if (i + 1 >= argc) {
             return false;
         }
@@ -224,7 +243,7 @@ int main(int argc, char** argv) {
         if (!parseOptions(argc, argv, options)) {
             std::cerr
                 << "usage: bench_soak [--matches N] [--threads T] [--seed S] [--data-dir DIR] "
-                   "[--keep DIR]\n";
+                   "[--keep DIR] [--busy-polling]\n";
             return 2;
         }
     } catch (const std::exception&) {
@@ -233,6 +252,7 @@ int main(int argc, char** argv) {
     }
     Totals totals;
     const auto start = std::chrono::steady_clock::now();
+    const double cpuAtStart = processCpuSeconds();
     std::vector<std::thread> threads;
     for (int t = 0; t < options.threads; ++t) {
         threads.emplace_back(soakThread, std::cref(options), t, std::ref(totals));
@@ -242,6 +262,7 @@ int main(int argc, char** argv) {
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double cpuSeconds = processCpuSeconds() - cpuAtStart;
 
     std::printf("matches played:  %d (%d scored, the rest cut short by F4)\n",
                 totals.matchesStarted.load(), totals.matchesScored.load());
@@ -255,5 +276,7 @@ int main(int argc, char** argv) {
     std::printf("faults found:    %d\n", totals.faults.load());
     std::printf("time taken:      %.1f s on %d threads (%.1f ms per match)\n", seconds,
                 options.threads, 1000.0 * seconds / std::max(1, totals.matchesStarted.load()));
+    std::printf("CPU time:        %.2f s (%.2f ms per match)\n", cpuSeconds,
+                1000.0 * cpuSeconds / std::max(1, totals.matchesStarted.load()));
     return totals.faults == 0 ? 0 : 1;
 }

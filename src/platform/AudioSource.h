@@ -14,11 +14,12 @@ namespace vorn {
 //
 // Threading: the desktop backend calls `render` on its audio thread while the game thread
 // writes ports. The platform holds one mutex around every `PortDevice::write` and every
-// `render`, so the two never overlap; a source that shares state with other threads of its
-// own still locks it itself. Successive spans start where the previous one ended or later
-// (never earlier): a later start means the player fell behind and skipped ahead. A source
-// may also never be rendered at all (headless without `wav`, or sound disabled), so it must
-// bound what it keeps of writes that are not rendered yet.
+// `render` (a backend that renders only on the game thread needs none), so the two never
+// overlap; a source that shares state with other threads of its own still locks it itself.
+// Successive spans start where the previous one ended or later (never earlier): a later
+// start means the player fell behind and skipped ahead. A source may also never be rendered
+// at all (headless without `wav`, or sound disabled), so it must bound what it keeps of
+// writes that are not rendered yet.
 class AudioSource {
 public:
     virtual ~AudioSource() = default;

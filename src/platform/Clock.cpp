@@ -38,4 +38,9 @@ int64_t hundredthsAtTick(int64_t tickOfDay) {
     return tickOfDay * 327'680 / 59'659;
 }
 
+// floor(t * 327,680 / 59,659) >= h exactly when t >= h * 59,659 / 327,680.
+int64_t firstTickReading(int64_t hundredths) {
+    return (hundredths * 59'659 + 327'679) / 327'680;
+}
+
 }  // namespace vorn::clock

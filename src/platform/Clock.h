@@ -20,5 +20,8 @@ int64_t ticksAfterNs(int64_t ns);
 int64_t nsAtTicks(int64_t ticks);
 // The time-of-day reading in hundredths for a tick count since midnight (0..ticksPerDay-1).
 int64_t hundredthsAtTick(int64_t tickOfDay);
+// The first tick count since midnight whose reading is at least `hundredths` (>= 0); beyond
+// the day's last tick for a reading the day never shows.
+int64_t firstTickReading(int64_t hundredths);
 
 }  // namespace vorn::clock

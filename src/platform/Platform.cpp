@@ -244,9 +244,15 @@ bool Platform::somethingHappenedSinceLastPoll() const {
            mouseCounter_ != lastMouseCounter_;
 }
 
-Platform::PollRecord Platform::recordOf(PollKind kind, int64_t nowNs) const {
-    return PollRecord{
-        kind, mouse_, pressesSeen_, releaseDeferred_, keys_.size(), unwrappedTicks(nowNs)};
+Platform::PollRecord Platform::recordOf(PollKind kind, int64_t nowNs,
+                                        std::optional<int64_t> awaitedHundredths) const {
+    return PollRecord{kind,
+                      mouse_,
+                      pressesSeen_,
+                      releaseDeferred_,
+                      keys_.size(),
+                      unwrappedTicks(nowNs),
+                      awaitedHundredths};
 }
 
 // The length of the loop the last polls went round at least twice (and at least
@@ -280,6 +286,41 @@ bool Platform::idleLoopReadsOnlyInput(int period) const {
                         [](const PollRecord& poll) { return poll.kind == PollKind::clock; });
 }
 
+// The moment up to which only input can change what the loop sees. The tick shows only in
+// the readings and in a held-back release falling due; readings that the loop's every clock
+// read promises to pass unchanged let it sleep through the ticks up to the one they await.
+int64_t Platform::idleLoopWakeNs(int period, int64_t nowNs) const {
+    if (idleLoopReadsOnlyInput(period)) {
+        return noWakeNs;
+    }
+    const int64_t nextTick = nowNs + nextTickNs(nowNs);
+    if (releaseDeferred_ != 0) {
+        return nextTick;
+    }
+    int64_t wakeNs = noWakeNs;
+    for (auto poll = polls_.end() - period; poll != polls_.end(); ++poll) {
+        if (poll->kind != PollKind::clock) {
+            continue;
+        }
+        if (!poll->awaitedHundredths) {
+            return nextTick;
+        }
+        wakeNs = std::min(wakeNs, nsAtAwaitedReading(*poll->awaitedHundredths, nowNs));
+    }
+    return std::max(wakeNs, nextTick);
+}
+
+// The start of the first tick whose reading is at least `awaitedHundredths`, counted from
+// the midnight before `nowNs`; at the latest the next midnight, where the readings start
+// again from 0 (the wait then names its reading anew, counted from that midnight).
+int64_t Platform::nsAtAwaitedReading(int64_t awaitedHundredths, int64_t nowNs) const {
+    const int64_t ticks = unwrappedTicks(nowNs);
+    const int64_t midnightTicks = ticks - ticks % clock::ticksPerDay;
+    const int64_t tickOfDay = std::min(
+        clock::firstTickReading(std::max<int64_t>(awaitedHundredths, 0)), clock::ticksPerDay);
+    return clock::nsAtTicks(midnightTicks + tickOfDay) - startOfDayNs();
+}
+
 // The record holds what the poll returns only when nothing arrived and the tick stayed.
 void Platform::notePollEnd(const PollRecord& record) {
     const int64_t tick = unwrappedTicks(monotonicNs());
@@ -297,13 +338,13 @@ void Platform::notePollEnd(const PollRecord& record) {
 // Idling is only allowed inside a loop the game keeps going round without anything
 // changing: there it can only skip rounds that a busy-polling machine would also have run
 // through unchanged, so every reading sees what it would have seen there.
-void Platform::pump(PollKind kind, bool mayIdle) {
+void Platform::pump(PollKind kind, bool mayIdle, std::optional<int64_t> awaitedHundredths) {
     applyDueReleases();
     if (somethingHappenedSinceLastPoll()) {
         polls_.clear();
     }
     const int64_t nowNs = monotonicNs();
-    const PollRecord record = recordOf(kind, nowNs);
+    const PollRecord record = recordOf(kind, nowNs, awaitedHundredths);
     polls_.push_back(record);
     if (polls_.size() > pollHistoryLength) {
         polls_.pop_front();
@@ -311,7 +352,8 @@ void Platform::pump(PollKind kind, bool mayIdle) {
     std::optional<IdleLoop> idle;
     if (mayIdle && !busyPolling_) {
         if (const std::optional<int> period = idleLoopPeriod()) {
-            idle = IdleLoop{nowNs + nextTickNs(nowNs), *period, idleLoopReadsOnlyInput(*period)};
+            idle = IdleLoop{nowNs + nextTickNs(nowNs), *period, idleLoopReadsOnlyInput(*period),
+                            idleLoopWakeNs(*period, nowNs)};
         }
     }
     pumpBackend(idle);
@@ -330,8 +372,14 @@ int64_t Platform::startOfDayNs() const {
     return *startOfDayNs_;
 }
 
+// Every poll asks several times, nearly always within the tick it asked about last.
 int64_t Platform::unwrappedTicks(int64_t nowNs) const {
-    return clock::ticksAfterNs(startOfDayNs() + nowNs);
+    const int64_t ns = startOfDayNs() + nowNs;
+    if (ns < lastTick_.startNs || ns >= lastTick_.endNs) {
+        const int64_t ticks = clock::ticksAfterNs(ns);
+        lastTick_ = {ticks, clock::nsAtTicks(ticks), clock::nsAtTicks(ticks + 1)};
+    }
+    return lastTick_.ticks;
 }
 
 int64_t Platform::ticksSinceMidnight(int64_t nowNs) const {
@@ -345,6 +393,15 @@ int64_t Platform::nextTickNs(int64_t nowNs) const {
 
 double Platform::timeOfDay() {
     pump(PollKind::clock, true);
+    return reading();
+}
+
+double Platform::timeOfDayAwaiting(int64_t awaitedHundredths) {
+    pump(PollKind::clock, true, awaitedHundredths);
+    return reading();
+}
+
+double Platform::reading() const {
     return static_cast<double>(clock::hundredthsAtTick(ticksSinceMidnight(monotonicNs()))) / 100.0;
 }
 
@@ -354,7 +411,7 @@ std::string Platform::date() {
 }
 
 int64_t Platform::monotonicNs() const {
-    return std::max(backendNowNs(), busFreeNs_.load());
+    return std::max(backendNowNs(), busFreeNs_.load(std::memory_order_relaxed));
 }
 
 // --- Ports ------------------------------------------------------------------------------
@@ -366,10 +423,14 @@ void Platform::outPort(uint16_t port, uint8_t value) {
         return;
     }
     beforePortWrite();
-    const std::lock_guard lock(audioMutex_);
+    // A game-thread renderer cannot overlap the write; the lock costs most of a write.
+    std::unique_lock lock(audioMutex_, std::defer_lock);
+    if (!audioRenderedOnGameThread_) {
+        lock.lock();
+    }
     const int64_t stampNs = monotonicNs();
     const int64_t busyNs = found->second->write(port, value, stampNs);
-    busFreeNs_ = stampNs + std::max<int64_t>(busyNs, 0);
+    busFreeNs_.store(stampNs + std::max<int64_t>(busyNs, 0), std::memory_order_relaxed);
 }
 
 void Platform::attachPortDevice(uint16_t port, PortDevice* device) {

@@ -100,6 +100,14 @@ public:
     // the desktop sleeps up to a second at a time, the headless backend skips rounds up to
     // the next scripted moment.
     double timeOfDay();
+    // The same reading, for a wait that the clock ends no sooner than when it reads
+    // `awaitedHundredths`: hundredths counted from the midnight before the latest reading
+    // the wait has seen, more than a day's count for a reading past the next midnight. The
+    // wait promises that every reading before it leaves the wait going round as it does, so
+    // a loop whose every clock read names such a reading sees nothing of the ticks up to it:
+    // the backend may idle until the tick that shows it (or input) instead of every tick.
+    // Naming a reading the clock already shows, or one before it, promises nothing.
+    double timeOfDayAwaiting(int64_t awaitedHundredths);
     // The date as "MM-DD-YYYY".
     std::string date();
     // Monotonic nanoseconds since the platform started: the backend's clock, but never less
@@ -147,11 +155,17 @@ protected:
     // The game goes round a loop of `periodPolls` polls that finds nothing new, and will
     // until the tick that starts at `nextTickNs` (monotonic) or the next input event. With
     // `untilInput`, the loop reads no clock and no held-back release waits for a tick: only
-    // input can change what it sees, so it will go round past the tick as well.
+    // input can change what it sees, so it will go round past the tick as well. `wakeNs`
+    // is the moment up to which only input can change what the loop sees: the next tick;
+    // the tick of the reading that every clock read of the loop awaits
+    // (`timeOfDayAwaiting`), at the latest the next midnight; or, with `untilInput`,
+    // `noWakeNs`. A backend that idles until `nextTickNs` stays right, only wakes more often.
+    static constexpr int64_t noWakeNs = INT64_MAX;
     struct IdleLoop {
         int64_t nextTickNs = 0;
         int periodPolls = 1;
         bool untilInput = false;
+        int64_t wakeNs = 0;
     };
     // The longest a backend lets pass in one pump of a loop that waits only for input.
     static constexpr int64_t longestInputWaitNs = 1'000'000'000;
@@ -183,6 +197,9 @@ protected:
     AudioSource* audioSource() const { return audioSource_; }
     // Held around every port write and every render of the audio source.
     std::mutex& audioMutex() { return audioMutex_; }
+    // For a backend that renders the audio source only on the game thread (headless), where
+    // a render can never overlap a port write: port writes then skip `audioMutex()`.
+    void renderAudioOnGameThreadOnly() { audioRenderedOnGameThread_ = true; }
     MouseState currentMouse() const { return mouse_; }
     // Nanoseconds until the next BIOS tick boundary after `nowNs`.
     int64_t nextTickNs(int64_t nowNs) const;
@@ -200,14 +217,18 @@ private:
         int32_t releaseDeferred = 0;
         std::size_t keyCount = 0;
         int64_t tick = 0;
+        std::optional<int64_t> awaitedHundredths;  // a clock read's promise (`timeOfDayAwaiting`)
         bool operator==(const PollRecord&) const = default;
     };
 
-    void pump(PollKind kind, bool mayIdle);
+    void pump(PollKind kind, bool mayIdle, std::optional<int64_t> awaitedHundredths = {});
     bool somethingHappenedSinceLastPoll() const;
-    PollRecord recordOf(PollKind kind, int64_t nowNs) const;
+    PollRecord recordOf(PollKind kind, int64_t nowNs,
+                        std::optional<int64_t> awaitedHundredths) const;
     std::optional<int> idleLoopPeriod() const;
     bool idleLoopReadsOnlyInput(int period) const;
+    int64_t idleLoopWakeNs(int period, int64_t nowNs) const;
+    int64_t nsAtAwaitedReading(int64_t awaitedHundredths, int64_t nowNs) const;
     void notePollEnd(const PollRecord& record);
     void throwIfQuitRequested();
     void takeScreenshot();
@@ -216,6 +237,7 @@ private:
     void notePressTicks();
     MouseState reportedMouse() const;
     int64_t ticksSinceMidnight(int64_t nowNs) const;
+    double reading() const;
     // Ticks counted from the midnight before start-up, not wrapped at midnight.
     int64_t unwrappedTicks(int64_t nowNs) const;
     int64_t startOfDayNs() const;
@@ -247,7 +269,15 @@ private:
     std::array<int64_t, mouseButtonCount> pressTicks_{};         // the tick of each button's press
     std::array<MouseState, mouseButtonCount> pressPositions_{};  // where each press was made
     mutable std::optional<int64_t> startOfDayNs_;
+    // The tick last converted, with the span of nanoseconds since midnight it covers.
+    struct TickSpan {
+        int64_t ticks = 0;
+        int64_t startNs = 0;
+        int64_t endNs = 0;
+    };
+    mutable TickSpan lastTick_;
     std::atomic<int64_t> busFreeNs_ = 0;
+    bool audioRenderedOnGameThread_ = false;
     std::mutex audioMutex_;
     std::map<uint16_t, PortDevice*> ports_;
     AudioSource* audioSource_ = nullptr;

@@ -17,8 +17,28 @@ constexpr double hundredthsMargin = 1e-6;
 // The same for "reached": an elapsed 0.20 counts as reaching a duration of 0.2.
 constexpr double reachedMargin = 1e-6;
 
-bool moreThan(ClockSpan& span, double now, double seconds) {
-    return static_cast<double>(span.hundredthsTo(now)) > seconds * 100.0 + hundredthsMargin;
+// A whole number of hundredths is more than x exactly when it is at least floor(x) + 1.
+int64_t fewestHundredthsMoreThan(double seconds) {
+    return static_cast<int64_t>(std::floor(seconds * 100.0 + hundredthsMargin)) + 1;
+}
+
+bool moreThan(ClockSpan& span, double now, int64_t fewestHundredths) {
+    return span.hundredthsTo(now) >= fewestHundredths;
+}
+
+// The comparisons of the readings as seconds round a little either way, so the reading a
+// wait names is taken this much (in hundredths) early: it must never lie after the reading
+// that ends the wait, and one a tick early only costs a wake.
+constexpr double roundingSlack = 1e-6;
+
+// The fewest hundredths for which `elapsed + reachedMargin >= seconds` can hold.
+int64_t fewestHundredthsReaching(double seconds) {
+    return static_cast<int64_t>(std::ceil((seconds - reachedMargin) * 100.0 - roundingSlack));
+}
+
+// The fewest hundredths for which `elapsed > seconds` can hold.
+int64_t fewestHundredthsPast(double seconds) {
+    return static_cast<int64_t>(std::floor(seconds * 100.0 - roundingSlack)) + 1;
 }
 
 }  // namespace
@@ -35,19 +55,26 @@ int64_t ClockSpan::hundredthsTo(double now) {
     return std::llround(secondsTo(now) * 100.0);
 }
 
+int64_t ClockSpan::readingAfter(int64_t hundredths) const {
+    return std::llround((start_ - dayOffset_) * 100.0) + hundredths;
+}
+
 void waitSeconds(Platform& platform, double seconds) {
     waitMoreThanSince(platform, platform.timeOfDay(), seconds);
 }
 
 void waitMoreThanSince(Platform& platform, double startSeconds, double seconds) {
     ClockSpan span(startSeconds);
-    while (!moreThan(span, platform.timeOfDay(), seconds)) {
+    const int64_t fewest = fewestHundredthsMoreThan(seconds);
+    while (!moreThan(span, platform.timeOfDayAwaiting(span.readingAfter(fewest)), fewest)) {
     }
 }
 
 void waitReachingSince(Platform& platform, double startSeconds, double seconds) {
     ClockSpan span(startSeconds);
-    while (span.secondsTo(platform.timeOfDay()) + reachedMargin < seconds) {
+    const int64_t fewest = fewestHundredthsReaching(seconds);
+    while (span.secondsTo(platform.timeOfDayAwaiting(span.readingAfter(fewest))) + reachedMargin <
+           seconds) {
     }
 }
 
@@ -68,9 +95,10 @@ bool FreshLeftClick::seen() {
 
 bool waitUnlessLeftClick(Platform& platform, FreshLeftClick& click, double seconds) {
     ClockSpan span(platform.timeOfDay());
+    const int64_t fewest = fewestHundredthsPast(seconds);
     double now = 0.0;
     do {
-        now = platform.timeOfDay();
+        now = platform.timeOfDayAwaiting(span.readingAfter(fewest));
         if (click.seen()) {
             return false;
         }

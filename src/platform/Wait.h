@@ -5,7 +5,9 @@
 // span here is measured with `ClockSpan`, which counts on across the wrap. The waits differ
 // in what ends them and in how they compare: the phase pauses and the menu's repeat delay
 // compare whole hundredths ("more than 0.3 s"), a tune note ends once its duration is reached,
-// and the blink's pauses compare the readings as they are.
+// and the blink's pauses compare the readings as they are. Each names to the platform the
+// first reading its comparison could end at (`timeOfDayAwaiting`), so that an idle wait
+// wakes at its end instead of at every tick.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +27,9 @@ public:
     double secondsTo(double now);
     // The same in whole hundredths, which the readings are.
     int64_t hundredthsTo(double now);
+    // The reading at which the span has lasted `hundredths`, in hundredths counted from the
+    // midnight before the latest reading (more than a day's count when it lies past the next).
+    int64_t readingAfter(int64_t hundredths) const;
 
 private:
     double start_;

@@ -26,6 +26,7 @@ outside=(
     "tools/artwork/ pictures"
     "tools/make_icon.cpp pictures platform/headless"
     "bench/opponent.cpp opponent"
+    "bench/quiet_window.cpp platform/sdl"
     "bench/soak game platform/headless"
     "bench/sound_figures.cpp game platform/headless"
     "bench/sound_latency.cpp sound platform/sdl"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -32,6 +33,18 @@ TEST(TickClock, ConversionsAgreeWithTheBiosFormulas) {
     }
     EXPECT_EQ(clock::hundredthsAtTick(1), 5);
     EXPECT_EQ(clock::hundredthsAtTick(clock::ticksPerDay - 1), 8'639'994);  // 23:59:59.94
+}
+
+// The first tick that shows a reading, checked against the readings of the ticks around it.
+TEST(TickClock, FirstTickReadingIsTheTickThatFirstShowsIt) {
+    for (const int64_t hundredths : {0LL, 1LL, 5LL, 6LL, 10LL, 4'320'000LL, 8'639'994LL}) {
+        const int64_t tick = clock::firstTickReading(hundredths);
+        EXPECT_GE(clock::hundredthsAtTick(tick), hundredths);
+        if (tick > 0) {
+            EXPECT_LT(clock::hundredthsAtTick(tick - 1), hundredths);
+        }
+    }
+    EXPECT_EQ(clock::firstTickReading(8'639'995), clock::ticksPerDay) << "the day never shows it";
 }
 
 TEST(TickClock, ReadingsAdvanceInTicksFromTheScriptedTime) {
@@ -203,6 +216,69 @@ TEST(IdleRule, AnIdleLoopSeesTheClockAsBusyPollingDoes) {
     EXPECT_EQ(seen[0], seen[1]);
     EXPECT_GE(seen[0].size(), 5u);
 }
+
+// Counts the backend's pumps: one per poll.
+class CountingPlatform : public HeadlessPlatform {
+public:
+    using HeadlessPlatform::HeadlessPlatform;
+    int pumps = 0;
+
+protected:
+    void pumpBackend(std::optional<IdleLoop> idle) override {
+        ++pumps;
+        HeadlessPlatform::pumpBackend(idle);
+    }
+};
+
+struct NamedWaitCase {
+    const char* name;
+    const char* time;  // the script's start time
+    void (*wait)(Platform& platform);
+};
+
+void PrintTo(const NamedWaitCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class NamedWaitIdling : public ::testing::TestWithParam<NamedWaitCase> {};
+
+// A named wait tells the platform the reading that ends it, so an idle wait wakes for that
+// reading and not at every tick, and still ends at the very moment busy polling ends it.
+TEST_P(NamedWaitIdling, WakesForItsEndAndEndsWhenBusyPollingDoes) {
+    int64_t endNs[2] = {};
+    int pumps[2] = {};
+    for (const bool busy : {false, true}) {
+        CountingPlatform platform(scriptOptions(std::string("time ") + GetParam().time + "\n"));
+        platform.setBusyPolling(busy);
+        platform.timeOfDay();
+        const int before = platform.pumps;
+        GetParam().wait(platform);
+        endNs[busy] = platform.monotonicNs();
+        pumps[busy] = platform.pumps - before;
+    }
+    EXPECT_EQ(endNs[0], endNs[1]);
+    EXPECT_GT(pumps[1], 20'000) << "the wait lasts several ticks of busy polls";
+    EXPECT_LE(pumps[0], 12) << "a few polls to see the loop, one sleep, the poll at the end";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Waits, NamedWaitIdling,
+    ::testing::Values(
+        NamedWaitCase{"MoreThan", "12:00:00.00", [](Platform& p) { waitSeconds(p, 0.3); }},
+        NamedWaitCase{"MoreThanPastMidnight", "23:59:59.80",
+                      [](Platform& p) { waitSeconds(p, 0.5); }},
+        NamedWaitCase{"Reaching", "12:00:00.00",
+                      [](Platform& p) { waitReachingSince(p, p.timeOfDay(), 0.22f); }},
+        NamedWaitCase{"ReachingPastMidnight", "23:59:59.90",
+                      [](Platform& p) { waitReachingSince(p, p.timeOfDay(), 1.0); }},
+        NamedWaitCase{"UnlessLeftClick", "12:00:00.00",
+                      [](Platform& p) {
+                          FreshLeftClick click(p);
+                          EXPECT_TRUE(waitUnlessLeftClick(p, click, 0.5));
+                      }}),
+    [](const ::testing::TestParamInfo<NamedWaitCase>& param) {
+        return std::string(param.param.name);
+    });
 
 }  // namespace
 }  // namespace vorn::test

@@ -17,7 +17,12 @@ endif()
 add_test(NAME platform.alsaQuiet
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/alsa_quiet_test.sh $<TARGET_FILE:vorn>
                  ${VORN_DATA_DIR})
-set_tests_properties(platform.errorBox platform.portKeys platform.alsaQuiet PROPERTIES
+# The window's held-back frame and title notice while the game sleeps for input.
+add_test(NAME platform.idleWindow
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/idle_window_test.sh $<TARGET_FILE:vorn>
+                 ${VORN_DATA_DIR})
+set_tests_properties(platform.errorBox platform.portKeys platform.alsaQuiet platform.idleWindow
+                     PROPERTIES
                      TIMEOUT 60
                      SKIP_RETURN_CODE 77
                      ENVIRONMENT "${platform_window_environment}")

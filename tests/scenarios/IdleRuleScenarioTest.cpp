@@ -95,12 +95,15 @@ std::string titleTune() {
     return "until Menu\nwait 12\nclick 95 420\nwait 1\n";
 }
 
-// The move sound after every computer stone, the win sound and the blink until a click,
-// the result screen and its quit spot.
+// The lost match, `endOfBlink` after its end, then the result screen and its quit spot.
+std::string lostMatchEndedBy(const std::string& endOfBlink) {
+    return "until Menu\nkey ESC\nwait 1\nkey ENTER\n" + lostMatchMoves() + "until MatchEnd\n" +
+           endOfBlink + "until NextChoice\nwait 0.5\nmove 580 370\ndown\nup\nwait 1\n";
+}
+
+// The move sound after every computer stone, the win sound and the blink until a click.
 std::string lostMatch() {
-    return "until Menu\nkey ESC\nwait 1\nkey ENTER\n" + lostMatchMoves() +
-           "until MatchEnd\nwait 1.7\nmove 400 300\ndown\nuntil Scoring\nup\n"
-           "until NextChoice\nwait 0.5\nmove 580 370\ndown\nup\nwait 1\n";
+    return lostMatchEndedBy("wait 1.7\nmove 400 300\ndown\nuntil Scoring\nup\n");
 }
 
 // The table field, the result screen's way back to the title, and quitting there.
@@ -115,6 +118,19 @@ std::string quickClicksOnTheBoard() {
     return "until Menu\nkey ESC\nwait 1\nkey ENTER\nuntil HumanInput\nwait 1.3\nmove 310 230\n"
            "down\nup\nuntil HumanInput\nwait 2.1\nkey F12\nwait 0.7\nmove 350 270\ndown\n"
            "wait 0.01\nup\nuntil HumanInput\nwait 1.9\n";
+}
+
+// A quick click that ends the winning line's blink, a timed wait that names its end.
+std::string quickClickEndsTheBlink() {
+    return lostMatchEndedBy("wait 2.3\nmove 400 300\ndown\nup\nuntil Scoring\n");
+}
+
+// Screenshots while the title tune's notes wait for their ends, and in the computer's pause
+// after a quick click on the board.
+std::string screenshotsInTimedWaits() {
+    return "until Menu\nwait 1.3\nkey F12\nwait 0.61\nkey F12\nkey ESC\nwait 1\nkey ENTER\n"
+           "until HumanInput\nwait 0.4\nmove 310 230\ndown\nup\nwait 0.1\nkey F12\n"
+           "until HumanInput\nwait 0.5\n";
 }
 
 std::string lastLines(const std::vector<std::string>& trace) {
@@ -147,12 +163,15 @@ TEST_P(IdleRun, TracesTheSameAsBusyPolling) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, IdleRun,
-    ::testing::Values(IdleCase{"MenuWithHeldButtons", soundOn, menuWithHeldButtons, "load"},
-                      IdleCase{"TitleTune", soundOn, titleTune, "menu ready"},
-                      IdleCase{"LostMatch", soundOn, lostMatch, "end computerFive"},
-                      IdleCase{"ResultScreen", soundOff, resultScreen, "phase ResultTable"},
-                      IdleCase{"QuickClicksOnTheBoard", soundOff, quickClicksOnTheBoard,
-                               "human 18 14"}),
+    ::testing::Values(
+        IdleCase{"MenuWithHeldButtons", soundOn, menuWithHeldButtons, "load"},
+        IdleCase{"TitleTune", soundOn, titleTune, "menu ready"},
+        IdleCase{"LostMatch", soundOn, lostMatch, "end computerFive"},
+        IdleCase{"ResultScreen", soundOff, resultScreen, "phase ResultTable"},
+        IdleCase{"QuickClicksOnTheBoard", soundOff, quickClicksOnTheBoard, "human 18 14"},
+        IdleCase{"QuickClickEndsTheBlink", soundOn, quickClickEndsTheBlink, "phase Scoring"},
+        IdleCase{"ScreenshotsInTimedWaits", soundOn, screenshotsInTimedWaits,
+                 "screenshot vorn-0003.png"}),
     [](const ::testing::TestParamInfo<IdleCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -3,8 +3,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "game/fm/FmPorts.h"
 
+#include <charconv>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "game/Game.h"
 #include "sound/Blaster.h"
@@ -16,6 +19,22 @@ namespace vorn {
 namespace {
 
 constexpr int32_t lastClearedRegister = 224;
+
+// "fm REG VALUE", made without the heap: a traced game writes thousands of registers a move.
+class FmTraceLine {
+public:
+    FmTraceLine(uint8_t reg, uint8_t value) {
+        char* end = std::to_chars(text_ + 3, std::end(text_), reg).ptr;
+        *end++ = ' ';
+        end = std::to_chars(end, std::end(text_), value).ptr;
+        length_ = static_cast<std::size_t>(end - text_);
+    }
+    std::string_view text() const { return {text_, length_}; }
+
+private:
+    char text_[12] = {'f', 'm', ' '};
+    std::size_t length_ = 0;
+};
 
 }  // namespace
 
@@ -61,7 +80,7 @@ void writeFmRegister(Game& game, int32_t reg, int32_t value) {
     platform.outPort(static_cast<uint16_t>(game.sound.fmSelectPort), regByte);
     platform.outPort(static_cast<uint16_t>(game.sound.fmDataPort), valueByte);
     if (platform.tracing()) {
-        platform.trace("fm " + std::to_string(regByte) + " " + std::to_string(valueByte));
+        platform.trace(FmTraceLine(regByte, valueByte).text());
     }
 }
 

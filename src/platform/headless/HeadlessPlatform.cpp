@@ -36,7 +36,9 @@ std::string lineTag(const ScriptStep& step) {
 
 HeadlessPlatform::HeadlessPlatform(HeadlessOptions options)
     : Platform(std::move(options.files)),
-      script_(parseScript(options.script, options.knownPhases)) {}
+      script_(parseScript(options.script, options.knownPhases)) {
+    renderAudioOnGameThreadOnly();
+}
 
 HeadlessPlatform::~HeadlessPlatform() = default;
 
@@ -168,11 +170,12 @@ void HeadlessPlatform::pumpBackend(std::optional<IdleLoop> idle) {
 
 // The time of the whole rounds of the idle loop that busy polls from `startNs` on would run
 // through unchanged: none of them starts at or after the next scripted moment, and each of
-// their polls still reads the current tick, unless the loop reads only input (then a pump
-// skips at most a second, so that a run nobody ends still reaches its hang limit in steps).
+// their polls comes before the loop's wake (the next tick, or the reading its clock reads
+// await). A pump skips at most a second, so that a run nobody ends still reaches its hang
+// limit in steps.
 int64_t HeadlessPlatform::skippedRoundsNs(const IdleLoop& idle, int64_t startNs) const {
     const int64_t roundNs = idle.periodPolls * busyPollNs;
-    const int64_t horizonNs = idle.untilInput ? startNs + longestInputWaitNs : idle.nextTickNs;
+    const int64_t horizonNs = std::min(idle.wakeNs, startNs + longestInputWaitNs);
     int64_t rounds = (horizonNs - 1 - startNs - busyPollNs) / roundNs;
     if (const auto moment = nextScriptMomentNs()) {
         rounds = std::min(rounds, (*moment - 1 - startNs) / roundNs);
@@ -190,14 +193,17 @@ void HeadlessPlatform::throwIfHanging() const {
         throw ScriptFailure("the run reached " + std::to_string(static_cast<int>(runLimitSeconds)) +
                             " virtual seconds (a day), the longest a headless run may last");
     }
+    // Every poll asks, so the message is made only for a run that fails.
     const int64_t limitNs = secondsToNs(hangLimitSeconds);
-    const std::string running =
-        "the game was still running " + std::to_string(static_cast<int>(hangLimitSeconds)) + " s";
+    const auto running = [] {
+        return "the game was still running " + std::to_string(static_cast<int>(hangLimitSeconds)) +
+               " s";
+    };
     if (scriptEnded_ && monotonicNs() > scriptEndNs_ + limitNs) {
-        throw ScriptFailure(running + " after the script ended");
+        throw ScriptFailure(running() + " after the script ended");
     }
     if (quitSeenNs_ && monotonicNs() > *quitSeenNs_ + limitNs) {
-        throw ScriptFailure(running + " after it was asked to quit");
+        throw ScriptFailure(running() + " after it was asked to quit");
     }
 }
 

@@ -333,8 +333,9 @@ void SdlPlatform::pumpBackend(std::optional<IdleLoop> idle) {
     restoreTitleWhenDue();
     closeAudioWhileQuiet();
     if (idle) {
-        // A loop that reads only input sleeps until input, waking once a second at most.
-        int64_t untilNs = idle->untilInput ? monotonicNs() + longestInputWaitNs : idle->nextTickNs;
+        // Until the loop can see something new or input comes; a loop that waits for input
+        // alone wakes once a second.
+        int64_t untilNs = std::min(idle->wakeNs, monotonicNs() + longestInputWaitNs);
         // A frame held back by the refresh limit must still be shown while idling.
         if (frameChanged()) {
             untilNs = std::min(untilNs, lastPresentNs_ + refreshIntervalNs_);

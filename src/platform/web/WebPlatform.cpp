@@ -171,9 +171,10 @@ void WebPlatform::pumpBackend(std::optional<IdleLoop> idle) {
     takeEvents();
 }
 
-// The moment an idle loop that reads the clock can next see something new.
+// The moment an idle loop that reads the clock can next see something new: the tick of the
+// reading its timed wait awaits, or the next tick.
 int64_t WebPlatform::wakeTimeNs(const IdleLoop& loop) {
-    return loop.nextTickNs;
+    return std::max(loop.nextTickNs, loop.wakeNs);
 }
 
 // The browser draws, delivers input and plays audio only while the game is suspended here;

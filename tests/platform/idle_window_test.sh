@@ -16,17 +16,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/../support/desktop_run.sh"
 require_programs xdotool import convert
 export VORN_NO_MESSAGE_BOX=1
 
-fail() {
-    echo "FAILED: $*"
-    [ -f "$work/trace.txt" ] && grep -v ' fm ' "$work/trace.txt" | sed 's/^/  trace: /'
-    exit 1
-}
-
-count() {
-    local n
-    n="$(grep -c -- "$1" "$work/trace.txt" 2>/dev/null)"
-    echo "${n:-0}"
-}
 wait_for_trace() {
     local pattern="$1" deadline=$((SECONDS + 15))
     until [ "$(count "$pattern")" -ge 1 ]; do

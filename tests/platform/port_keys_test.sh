@@ -16,17 +16,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/../support/desktop_run.sh"
 require_programs xdotool
 export VORN_NO_MESSAGE_BOX=1
 
-fail() {
-    echo "FAILED: $*"
-    [ -f "$work/trace.txt" ] && grep -v ' fm ' "$work/trace.txt" | sed 's/^/  trace: /'
-    exit 1
-}
-
-count() {
-    local n
-    n="$(grep -c -- "$1" "$work/trace.txt" 2>/dev/null)"
-    echo "${n:-0}"
-}
 # Waits up to `seconds` for at least `least` trace lines matching `pattern`.
 wait_for_trace() {
     local least="$1" pattern="$2" seconds="$3" deadline=$((SECONDS + $3))

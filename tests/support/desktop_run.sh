@@ -48,3 +48,17 @@ wait_for_exit() {
     status=$?
     vorn_pid=""
 }
+
+# Fails the test, showing the trace without its FM lines.
+fail() {
+    echo "FAILED: $*"
+    [ -f "$work/trace.txt" ] && grep -v ' fm ' "$work/trace.txt" | sed 's/^/  trace: /'
+    exit 1
+}
+
+# How many lines of the trace match `pattern`.
+count() {
+    local n
+    n="$(grep -c -- "$1" "$work/trace.txt" 2>/dev/null)"
+    echo "${n:-0}"
+}

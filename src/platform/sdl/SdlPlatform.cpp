@@ -37,6 +37,11 @@ constexpr int64_t audioLateLimitNs = 4'000'000'000;
 constexpr int64_t audioDriftToleranceNs = 3'000'000;
 // The sound has rested this long, with nothing written, before the device is let go.
 constexpr int64_t quietBeforeCloseNs = 1'000'000'000;
+// A fresh stream whose first buffers come this far apart started late: the sound server
+// holds new streams back (an idle PulseAudio null sink does, for up to 2 s).
+constexpr int64_t lateStartGapNs = 250'000'000;
+// How many of a fresh stream's first buffers are watched for such a gap.
+constexpr int lateStartWatchedBuffers = 4;
 constexpr int64_t screenshotNoticeNs = 2'000'000'000;
 constexpr const char* windowTitle = "vorn";
 
@@ -522,6 +527,11 @@ void SdlPlatform::startAudioDevice() {
     wanted.callback = &SdlPlatform::audioCallback;
     sdl_->audioLink = new AudioLink{this};
     wanted.userdata = sdl_->audioLink;
+    {
+        const std::lock_guard lock(audioMutex());
+        lastEarlyBufferNs_ = backendNowNs();
+        buffersSinceOpen_ = 0;
+    }
     SDL_AudioSpec obtained{};
     // No changes allowed: SDL converts to whatever the device needs.
     sdl_->audioDevice = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
@@ -537,15 +547,11 @@ void SdlPlatform::startAudioDevice() {
 
 // A running device costs its thread's wake-ups and the chip's rendering even in silence.
 // Once every voice has died away and nothing is written, the device is let go; closing can
-// take seconds, so a thread of its own does it. PulseAudio keeps it: there a new stream
-// plays only once the server's idle buffer, up to 2 s, has run out, which would hold back
-// the next sound that long.
+// take seconds, so a thread of its own does it. A sound server that was seen to start a
+// fresh stream late keeps it: an idle PulseAudio null sink plays a new stream only once its
+// idle buffer, up to 2 s, has run out, which would hold back the next sound that long.
 void SdlPlatform::closeAudioWhileQuiet() {
-    if (sdl_->audioDevice == 0 || audioSource() == nullptr) {
-        return;
-    }
-    const char* driver = SDL_GetCurrentAudioDriver();
-    if (driver != nullptr && std::string_view(driver) == "pulseaudio") {
+    if (sdl_->audioDevice == 0 || audioSource() == nullptr || streamsStartLate_) {
         return;
     }
     const int64_t nowNs = backendNowNs();
@@ -611,6 +617,7 @@ void SdlPlatform::audioCallback(void* link, uint8_t* stream, int length) {
 void SdlPlatform::fillAudio(int16_t* out, std::size_t count) {
     std::fill(out, out + count, int16_t{0});
     const std::lock_guard lock(audioMutex());
+    watchForLateStart();
     AudioSource* source = audioSource();
     if (!source || source->sampleRateHz() != audioRateHz_ || count == 0) {
         return;
@@ -660,6 +667,20 @@ void SdlPlatform::fillAudio(int16_t* out, std::size_t count) {
             static_cast<uint64_t>(behindNs - audioDriftToleranceNs) * rate / 1'000'000'000ull;
         audioSamplesPlayed_ += std::min<uint64_t>(excess, count / 16);
     }
+}
+
+// Called under the audio lock for each buffer: a long gap before one of a fresh stream's
+// first buffers (or before the first) marks the server as one that starts streams late.
+void SdlPlatform::watchForLateStart() {
+    if (buffersSinceOpen_ >= lateStartWatchedBuffers) {
+        return;
+    }
+    const int64_t nowNs = backendNowNs();
+    if (nowNs - lastEarlyBufferNs_ > lateStartGapNs) {
+        streamsStartLate_ = true;
+    }
+    lastEarlyBufferNs_ = nowNs;
+    ++buffersSinceOpen_;
 }
 
 }  // namespace vorn

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -53,6 +54,7 @@ private:
     static void audioCallback(void* link, uint8_t* stream, int length);
     void leaveAudioToTheProcessExit();
     void fillAudio(int16_t* out, std::size_t count);
+    void watchForLateStart();
 
     std::unique_ptr<Sdl> sdl_;
     SdlOptions options_;
@@ -79,6 +81,11 @@ private:
     // position is kept, so the chip is stepped over the rest when the device is back.
     bool audioRestClosed_ = false;
     std::optional<int64_t> audioQuietSinceNs_;
+    // When the fresh stream's last buffer was asked for (at first, when it was opened), and
+    // how many it has asked for; a server seen to start a stream late keeps the device.
+    int64_t lastEarlyBufferNs_ = 0;
+    int buffersSinceOpen_ = 0;
+    std::atomic<bool> streamsStartLate_ = false;
 };
 
 }  // namespace vorn

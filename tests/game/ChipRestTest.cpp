@@ -138,13 +138,12 @@ struct Rendering {
     int restingBuffers = 0;
 };
 
-// Writes arrive as the desktop sees them: each just before the buffer that plays it.
-Rendering render(const WriteStream& stream, OplCore core, bool restingAllowed) {
-    FmCard card(core, selectPort, dataPort);
-    card.allowChipResting(restingAllowed);
+// Goes through the stream buffer by buffer, up to 2 s after its last write, with the writes
+// arriving as the desktop sees them: each just before the buffer that plays it. `play` gets
+// the buffer's first sample and the span [fromNs, toNsExclusive) it covers.
+template <typename Play>
+void forEachBuffer(const WriteStream& stream, FmCard& card, Play play) {
     const int64_t endNs = stream.back().timeNs + 2 * nsPerSecond;
-    Rendering rendering;
-    std::vector<int16_t> buffer(bufferSamples);
     auto next = stream.begin();
     for (int64_t sample = 0;; sample += bufferSamples) {
         const int64_t fromNs = sample * nsPerSecond / card.sampleRateHz();
@@ -156,10 +155,20 @@ Rendering render(const WriteStream& stream, OplCore core, bool restingAllowed) {
         for (; next != stream.end() && next->timeNs < toNsExclusive; ++next) {
             card.writeRegister(next->reg, next->value, next->timeNs);
         }
+        play(sample, fromNs, toNsExclusive);
+    }
+}
+
+Rendering render(const WriteStream& stream, OplCore core, bool restingAllowed) {
+    FmCard card(core, selectPort, dataPort);
+    card.allowChipResting(restingAllowed);
+    Rendering rendering;
+    std::vector<int16_t> buffer(bufferSamples);
+    forEachBuffer(stream, card, [&](int64_t, int64_t fromNs, int64_t) {
         card.render(fromNs, buffer.data(), buffer.size());
         rendering.samples.insert(rendering.samples.end(), buffer.begin(), buffer.end());
         rendering.restingBuffers += card.chipResting() ? 1 : 0;
-    }
+    });
     return rendering;
 }
 
@@ -194,21 +203,10 @@ struct SkippingRendering {
 
 SkippingRendering renderSkippingSilence(const WriteStream& stream, OplCore core) {
     FmCard card(core, selectPort, dataPort);
-    const int64_t endNs = stream.back().timeNs + 2 * nsPerSecond;
     SkippingRendering rendering;
     std::vector<int16_t> buffer(bufferSamples);
-    auto next = stream.begin();
     int64_t skipFrom = -1;
-    for (int64_t sample = 0;; sample += bufferSamples) {
-        const int64_t fromNs = sample * nsPerSecond / card.sampleRateHz();
-        if (fromNs >= endNs) {
-            break;
-        }
-        const int64_t toNsExclusive =
-            (sample + static_cast<int64_t>(bufferSamples)) * nsPerSecond / card.sampleRateHz();
-        for (; next != stream.end() && next->timeNs < toNsExclusive; ++next) {
-            card.writeRegister(next->reg, next->value, next->timeNs);
-        }
+    forEachBuffer(stream, card, [&](int64_t sample, int64_t fromNs, int64_t toNsExclusive) {
         const bool quiet = card.quietUntil(toNsExclusive);
         if (quiet && skipFrom < 0) {
             skipFrom = sample;
@@ -227,7 +225,7 @@ SkippingRendering renderSkippingSilence(const WriteStream& stream, OplCore core)
         }
         rendering.samples.insert(rendering.samples.end(), buffer.begin(), buffer.end());
         rendering.heard.insert(rendering.heard.end(), buffer.size(), !quiet);
-    }
+    });
     return rendering;
 }
 

@@ -210,7 +210,6 @@ read -r _ _ _ _ _ _ _ gl_peak gl_threads < <(measure_game "SDL_RENDER_DRIVER=ope
 soak_idle="$(soak_cpu_per_match 1500)"
 soak_busy="$(soak_cpu_per_match 90 --busy-polling)"
 medians="$(opponent_medians)"
-latency="$("$build/bench/bench_sound_latency" 2>/dev/null | grep -E '^(audio driver|key-on|with the device)')"
 
 median_of() { awk -v name="$1" '$1 == name { print $2 }' <<<"$medians"; }
 stones_of() { awk -v name="$1" '$1 == name { print $3 }' <<<"$medians"; }
@@ -254,11 +253,6 @@ for position in opening middleGame lateGame nearFullGame; do
 done
 report_quiet_means "Vedez" "the direct look-ahead (every trial stone rescans the window) on the same position; level 2 has no look-ahead"
 
-echo
-echo "audio latency:"
-while IFS= read -r line; do
-    echo "    $line"
-done <<<"${latency:-not measured}"
 
 # --- The sound: the game with sound on SDL's dummy driver (whose device the game lets go
 # while the sound rests) and, where pulseaudio is installed, on a private PulseAudio server
@@ -288,11 +282,14 @@ stop_pulse_server() {
 latency_median() { awk -F'median ' "/$1/ { split(\$2, a, \" \"); print a[1]; exit }"; }
 
 report_sound_figures() {
-    local dummy_menu dummy_board dummy_latency
+    local dummy_menu dummy_board dummy_latency disk_latency
     report_header "The sound (CPU in % of one core; latency from key-on to the samples handed over)"
     read -r _ _ _ dummy_menu _ dummy_board _ _ _ < <(measure_game "SDL_AUDIODRIVER=dummy" "")
     report_row "menu, dummy driver: CPU" "$dummy_menu" "$silent_menu_cpu" "%" "within 3 times"
     report_row "board, dummy driver: CPU" "$dummy_board" "$silent_board_cpu" "%" "within 3 times"
+    disk_latency="$("$build/bench/bench_sound_latency" 2>/dev/null)"
+    report_row "key-on, disk driver (median)" "$(latency_median '^key-on' <<<"$disk_latency")" "" "ms" \
+        "within 15 ms to sound"
     dummy_latency="$(SDL_AUDIODRIVER=dummy "$build/bench/bench_sound_latency" 2>/dev/null)"
     report_row "key-on, dummy driver (median)" "$(latency_median '^key-on' <<<"$dummy_latency")" "" "ms" \
         "within 15 ms to sound"
